@@ -1,0 +1,36 @@
+// On-screen buttons and hot keys.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_state.h"
+#include "platform/gfx.h"
+
+struct ButtonEvent {
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  int32_t wheel = 0;
+  int32_t buttons = 0;
+  int32_t clip = 0;
+  void* userData = nullptr;
+};
+
+struct Button;
+using ButtonCallback = void (*)(Button& button, ButtonEvent& event);
+
+struct Button {
+  int32_t id = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  ButtonEvent event;
+  ButtonCallback onClick = nullptr;
+};
+
+Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick);
+void updateButton(Button& button, void* context);
+void onButtonClick(Button& button, ButtonEvent& event);
+void handleControls(GameState& state);
+// Forgets the mouse bits last seen over a button; for tests.
+void resetLastButtons();

@@ -1,0 +1,24 @@
+// The frame loop and the two utilities it shares with the controls.
+#pragma once
+
+#include <cstdint>
+
+struct FrameTimer {
+  double nextDue = 0.0;
+  double lastTick = 0.0;
+  double lastSample = 0.0;
+  double interval = 0.0;
+  int32_t rate = 0;
+  double elapsed = 0.0;
+};
+
+FrameTimer createFrameTimer(int32_t rate);
+// True when a tick is granted; the next deadline counts from this reading.
+bool isDue(FrameTimer& timer);
+// True exactly once per press of the key; all callers share one latch table.
+bool keyPressedOnce(int32_t scancode);
+// Clears every key latch; for tests.
+void resetKeyLatches();
+
+// Opens the window, plays until Escape, tears everything down.
+void runGame();

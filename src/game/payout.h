@@ -1,0 +1,14 @@
+// What a finished spin pays, and the jackpot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/game_state.h"
+
+// Letter of a resting reel position: code 64 + position / 85.
+char stopLetter(int32_t reelPosition);
+// The combination: the letters of the first bet + 2 reels.
+std::string spinCombination(const GameState& state);
+// Pays the five resting reels for the current bet; also stores it in lastWin.
+int32_t evaluatePayout(GameState& state);

@@ -1,0 +1,175 @@
+// Graphics, input and runtime operations the game is built on.
+//
+// Contract:
+// - Images are our own 32-bit buffers, pixels 0xAARRGGBB, created filled with
+//   the key colour 0xFFFF00FF. A failed creation gives nullptr ("none").
+// - A target of nullptr is the window surface (target 0). A source of nullptr
+//   draws nothing.
+// - Float positions are rounded half away from zero; rectangle corners are
+//   inclusive; every copy and box is clipped to source and target, so callers
+//   never clip.
+// - Keyed copies skip source pixels whose RGB is FF00FF, whatever their alpha,
+//   and write the others with alpha 0. Opaque copies write every pixel as is.
+// - Every operation is a harmless no-op before the window is open, except
+//   image creation, drawing into images and the runtime helpers, which work
+//   at any time (tests draw without a window).
+// - Only the main thread calls the window, input and drawing operations; the
+//   lock, thread, clock, sleep and trace helpers may be called from any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---- Images ---------------------------------------------------------------
+
+struct GfxImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // row-major, width pixels per row
+};
+
+constexpr uint32_t kKeyColour = 0xFFFF00FFu;
+
+// Creates a width x height image filled with 0xFFFF00FF; nullptr when the size
+// is not positive or too large to allocate.
+GfxImage* gfxCreateImage(int32_t width, int32_t height);
+// Frees an image; nullptr is ignored.
+void gfxDestroyImage(GfxImage* image);
+
+struct GfxImageInfo {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bytesPerPixel = 0;
+  int32_t pitch = 0;         // bytes per row
+  uint32_t* pixels = nullptr;  // first pixel
+};
+// Describes an image, or the window surface for nullptr; returns 0 when there
+// is nothing to describe (no window yet).
+int gfxImageInfo(GfxImage* image, GfxImageInfo* info);
+
+// Writes the BMP picture at path into the top-left of image (window surface
+// for nullptr), over the area common to both; the image keeps its size.
+// 24-bit pixels arrive with alpha 255. Returns 0 when the file is missing or
+// not a readable BMP, leaving the image unchanged.
+int gfxLoadBmp(const std::string& path, GfxImage* image);
+
+// ---- Drawing ----------------------------------------------------------------
+
+// Source rectangle for gfxBlit: two inclusive corners; with relative set the
+// second corner is an offset from the first.
+struct GfxRect {
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+  bool relative = false;
+};
+
+enum class GfxBlitMode { Opaque, Keyed };
+
+// Copies source (whole, or rect clamped to the source) with its top-left at
+// (x, y) on target.
+void gfxBlit(GfxImage* target, float x, float y, const GfxImage* source, const GfxRect* rect,
+             GfxBlitMode mode);
+
+enum class GfxBoxStyle { Outline, Filled };
+
+// Draws a solid-colour rectangle with inclusive corners; with relative set
+// (x2, y2) is an offset from (x1, y1).
+void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t colour, GfxBoxStyle style,
+            bool relative);
+
+// Fills the window surface with black.
+void gfxClear();
+
+// Draws text with the first glyph's top-left at (x, y) from a font image
+// (layout: header row, then glyph rows); nullptr uses the built-in font in
+// its default colour.
+void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, const GfxImage* font);
+
+// ---- Window -----------------------------------------------------------------
+
+// Opens the window (always on top, windowed). Returns 0 on failure.
+int gfxOpenWindow(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t pages, bool fullScreen,
+                  bool onTop, int32_t refreshRate);
+// Sets the window title (at most 127 characters are kept).
+void gfxSetTitle(const std::string& title);
+// Closes the window; also done at process exit.
+void gfxCloseWindow();
+// Text of the last window error.
+std::string gfxWindowError();
+
+// Nestable frame lock; the outermost unlock presents the window surface.
+// firstRow/lastRow of -1, -1 mean all rows.
+void gfxLock();
+void gfxUnlock(int32_t firstRow, int32_t lastRow);
+
+// ---- Input ------------------------------------------------------------------
+
+struct GfxMouseState {
+  int32_t x = -1;
+  int32_t y = -1;
+  int32_t wheel = -1;
+  int32_t buttons = -1;  // bit 0 left, bit 1 right, bit 2 middle
+  int32_t clip = -1;
+};
+// Reads the mouse; all fields -1 while the pointer is outside the window or
+// the window is inactive. Returns 0 in that case.
+int gfxMouse(GfxMouseState* state);
+
+// True while the key with this PC scancode set 1 number is held; false above
+// 127.
+bool gfxKeyDown(int32_t scancode);
+
+// Window-close requests seen so far; the game never reads them.
+int32_t gfxCloseRequests();
+
+// ---- Runtime ----------------------------------------------------------------
+
+// Seconds since system start, monotonic, high resolution.
+double clockSeconds();
+// Suspends the caller; a wait of 100 ms or more ends early while a key press
+// is pending.
+void sleepMs(int32_t milliseconds);
+
+// MT19937 output / 2^32, in [0, 1). Starts as if seeded with 0.
+double rnd01();
+// Reseeds from the clock: seed = high XOR low 32 bits of a clockSeconds()
+// double.
+void reseedRandom();
+// Reseeds with an explicit seed (word 0 = seed, word i = word i-1 * 1664525 +
+// 1013904223).
+void reseedRandomWith(uint32_t seed);
+
+// Writes one line to standard output and flushes it.
+void debugTrace(const std::string& line);
+
+// Path as the platform opens it: '\' separators become '/'.
+std::string platformPath(const std::string& path);
+
+struct PlatformLock;
+PlatformLock* lockCreate();
+void lockAcquire(PlatformLock* lock);
+void lockRelease(PlatformLock* lock);
+void lockDestroy(PlatformLock* lock);
+// Starts routine(argument) on a new, detached thread; returns 0 on failure.
+int threadStart(void (*routine)(void*), void* argument);
+
+// ---- Test hooks -------------------------------------------------------------
+// Used by tests and tools only; the game never calls them.
+
+// Replaces clockSeconds() with a fixed reading (nullptr-equivalent: clear).
+void testSetClock(double seconds);
+void testClearClock();
+// Replaces rnd01() with a source of its own; an empty function restores MT19937.
+void testSetRandomSource(std::function<double()> source);
+// Sends trace lines to sink instead of standard output; empty restores.
+void testSetTraceSink(std::function<void(const std::string&)> sink);
+// Presses or releases a key (PC scancode) or moves/clicks the mouse as if the
+// player did, through the same state gfxKeyDown and gfxMouse read.
+void testSetKey(int32_t scancode, bool down);
+void testSetMouse(const GfxMouseState& state);
+// Stops feeding injected input and returns to the real devices.
+void testClearInput();

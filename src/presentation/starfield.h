@@ -1,0 +1,37 @@
+// Coloured dots drifting behind the machine, moved on a thread of their own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+struct StarDot {
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t colour = 0;  // 0x00RRGGBB
+};
+
+struct Starfield {
+  StarDot* dots = nullptr;
+  int32_t dotCount = 0;
+  int32_t fieldWidth = 0;
+  int32_t fieldHeight = 0;
+  float speed = 0.0f;
+  float angle = 0.0f;
+  PlatformLock* lock = nullptr;
+  std::atomic<bool> running{false};
+  std::atomic<bool> stopRequested{false};
+};
+
+// Spreads count dots over width x height and starts the stepping thread.
+void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height);
+void setDrift(Starfield& field, float angle, float speed);
+// Draws every dot as a 3 x 3 square on the window surface.
+void drawStarfield(Starfield& field);
+// One step of the motion (the thread's body repeats it).
+void stepStarfieldOnce(Starfield& field);
+// Body of the stepping thread.
+void stepStarfield(void* field);
+// Stops the thread, waits for it, frees the dots and the lock.
+void stopStarfield(Starfield& field);
