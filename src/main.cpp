@@ -1,7 +1,4 @@
 // Torvel Slots: a five-reel slot machine.
 #include "game/frame_loop.h"
 
-int main() {
-  runGame();
-  return 0;
-}
+int main() { return runGame(); }

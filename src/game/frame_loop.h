@@ -20,5 +20,6 @@ bool keyPressedOnce(int32_t scancode);
 // Clears every key latch; for tests.
 void resetKeyLatches();
 
-// Opens the window, plays until Escape, tears everything down.
-void runGame();
+// Opens the window, plays until Escape, tears everything down. Returns the
+// process exit status: 0, or 1 when the window cannot be opened.
+int runGame();

@@ -1,0 +1,78 @@
+#include "game/frame_loop.h"
+
+#include <cstdio>
+
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/reels.h"
+#include "platform/gfx.h"
+#include "presentation/scene.h"
+#include "presentation/starfield.h"
+#include "presentation/ticker.h"
+#include "sound/sound_effects.h"
+
+namespace {
+
+constexpr int32_t kEscape = 1;
+
+void drawFrame(GameState& state, Starfield& stars) {
+  gfxLock();
+  gfxClear();
+  drawStarfield(stars);
+  drawScene(state, nullptr);
+  drawReels(state, nullptr);
+  drawBetLights(state, nullptr);
+  drawTicker(state, nullptr);
+  drawHelpCard(state, nullptr);
+  gfxUnlock(-1, -1);
+}
+
+void advanceFrame(GameState& state) {
+  updateReels(state);
+  keepAmbience(state.soundSet.slots[kSlotCasino]);
+  state.jackpot = saturatingAdd(state.jackpot, 1);
+}
+
+}  // namespace
+
+int runGame() {
+  if (!gfxOpenWindow(800, 600, 32, 1, false, true, 0)) {
+    std::fprintf(stderr, "torvel-slots: cannot open the window: %s\n", gfxWindowError().c_str());
+    return 1;
+  }
+  gfxSetTitle("Torvel Slots");
+
+  GameState state;
+  constructGameState(state);
+  Starfield stars;
+  createStarfield(stars, 200, 800, 600);
+  FrameTimer timer = createFrameTimer(60);
+  Button buttons[] = {
+      createButton(0, 148, 425, 44, 30, onButtonClick),
+      createButton(1, 290, 425, 44, 30, onButtonClick),
+      createButton(2, 432, 425, 44, 30, onButtonClick),
+      createButton(3, 572, 425, 44, 30, onButtonClick),
+  };
+  initSound();
+  loadSoundSet(state.soundSet);
+  setDrift(stars, 1.2f, 10.0f);
+  tickerAppend(state, "Torvel Slots!");
+  tickerAppend(state, "By Ansel Quorrigan");
+  tickerAppend(state, "for 2014 Tessaline Game Competition");
+
+  for (;;) {
+    if (isDue(timer)) {
+      drawFrame(state, stars);
+      advanceFrame(state);
+    } else {
+      sleepMs(1);
+    }
+    for (Button& button : buttons) updateButton(button, &state);
+    handleControls(state);
+    if (keyPressedOnce(kEscape)) break;
+  }
+
+  stopStarfield(stars);
+  releaseGameState(state);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#include "game/game_state.h"
+
+#include <limits>
+
+void constructGameState(GameState& state) {
+  // The same folder twice: two independent copies, only fontHud is recoloured.
+  state.fontHud = loadBitmapFont("OCRAEXT_14");
+  state.fontWin = loadBitmapFont("OCRAEXT_14");
+  state.fontTitle = loadBitmapFont("Arial_22");
+
+  state.canvas = gfxCreateImage(800, 600);
+  state.imgMachine = gfxCreateImage(800, 600);
+  state.imgSign = gfxCreateImage(445, 72);
+  state.imgReelStrip = gfxCreateImage(85, 935);
+  state.imgHudPanel = gfxCreateImage(318, 56);
+  state.imgPayouts = gfxCreateImage(300, 500);
+
+  // Results ignored: a missing picture leaves its image in the key colour.
+  gfxLoadBmp("images/slotroll.bmp", state.imgReelStrip);
+  gfxLoadBmp("images/slotmach.bmp", state.imgMachine);
+  gfxLoadBmp("images/slotsign.bmp", state.imgSign);
+  gfxLoadBmp("images/payouts.bmp", state.imgPayouts);
+}
+
+void releaseGameState(GameState& state) {
+  GfxImage** images[] = {&state.canvas,       &state.imgMachine,  &state.imgSign,
+                         &state.imgReelStrip, &state.imgHudPanel, &state.imgPayouts};
+  for (GfxImage** image : images) {
+    gfxDestroyImage(*image);
+    *image = nullptr;
+  }
+  // Sound handles belong to the engine, which frees them at process exit.
+  std::string().swap(state.tickerText);
+  releaseFont(state.fontTitle);
+  releaseFont(state.fontWin);
+  releaseFont(state.fontHud);
+}
+
+int32_t saturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
