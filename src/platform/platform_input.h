@@ -1,0 +1,25 @@
+// Input state shared between the window's event pump, the input queries and
+// sleepMs. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+// Records a key from the real keyboard (PC scancode set 1, 0..127).
+void inputSetDeviceKey(int32_t scancode, bool down);
+// Releases every real key (focus lost, window closed).
+void inputReleaseDeviceKeys();
+// Replaces the real mouse reading.
+void inputSetDeviceMouse(const GfxMouseState& state);
+// Counts one press of the window's close button.
+void inputCountCloseRequest();
+
+// True while a key is held or a key went down less than a second ago.
+bool inputKeyPressPending();
+
+// Event pump installed by the window; called by the input queries and sleeps.
+// It does its own thread check and rate limiting.
+using InputPump = void (*)();
+void inputSetPump(InputPump pump);
+void inputPump();

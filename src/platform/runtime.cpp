@@ -1,0 +1,220 @@
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "platform/gfx.h"
+#include "platform/platform_input.h"
+
+// ---- Clock ------------------------------------------------------------------
+
+namespace {
+
+// NaN: no test reading, the real clock runs.
+std::atomic<double> clockOverride{std::nan("")};
+
+}  // namespace
+
+double clockSeconds() {
+  double fixed = clockOverride.load();
+  if (!std::isnan(fixed)) return fixed;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void testSetClock(double seconds) { clockOverride.store(seconds); }
+void testClearClock() { clockOverride.store(std::nan("")); }
+
+// ---- Sleep ------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kInterruptibleMs = 100;
+constexpr int32_t kSliceMs = 2;
+
+}  // namespace
+
+// A long wait ends early while a key press is pending: a key is held, or one
+// went down less than a second ago (so teardown right after Escape is quick).
+void sleepMs(int32_t milliseconds) {
+  inputPump();
+  if (milliseconds <= 0) {
+    std::this_thread::yield();
+    return;
+  }
+  if (milliseconds < kInterruptibleMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!inputKeyPressPending()) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        end - now, std::chrono::milliseconds(kSliceMs)));
+    inputPump();
+  }
+}
+
+// ---- Random numbers -----------------------------------------------------------
+
+namespace {
+
+struct Mt19937 {
+  static constexpr int kWords = 624;
+  uint32_t word[kWords];
+  int next = kWords;
+};
+
+void mtSeed(Mt19937& mt, uint32_t seed) {
+  mt.word[0] = seed;
+  for (int i = 1; i < Mt19937::kWords; ++i) mt.word[i] = mt.word[i - 1] * 1664525u + 1013904223u;
+  mt.next = Mt19937::kWords;
+}
+
+void mtTwist(Mt19937& mt) {
+  constexpr int n = Mt19937::kWords;
+  constexpr int m = 397;
+  for (int i = 0; i < n; ++i) {
+    uint32_t y = (mt.word[i] & 0x80000000u) | (mt.word[(i + 1) % n] & 0x7FFFFFFFu);
+    uint32_t v = mt.word[(i + m) % n] ^ (y >> 1);
+    if (y & 1u) v ^= 0x9908B0DFu;
+    mt.word[i] = v;
+  }
+  mt.next = 0;
+}
+
+uint32_t mtNext(Mt19937& mt) {
+  if (mt.next >= Mt19937::kWords) mtTwist(mt);
+  uint32_t y = mt.word[mt.next++];
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9D2C5680u;
+  y ^= (y << 15) & 0xEFC60000u;
+  y ^= y >> 18;
+  return y;
+}
+
+struct RandomState {
+  std::mutex mutex;
+  Mt19937 mt;
+  std::shared_ptr<std::function<double()>> source;
+  RandomState() { mtSeed(mt, 0); }
+};
+
+RandomState& randomState() {
+  static RandomState state;
+  return state;
+}
+
+}  // namespace
+
+double rnd01() {
+  RandomState& state = randomState();
+  std::shared_ptr<std::function<double()>> source;
+  {
+    std::lock_guard<std::mutex> hold(state.mutex);
+    if (!state.source) return static_cast<double>(mtNext(state.mt)) / 4294967296.0;
+    source = state.source;
+  }
+  // Called outside the lock so a source may itself use the generator.
+  return (*source)();
+}
+
+void reseedRandomWith(uint32_t seed) {
+  RandomState& state = randomState();
+  std::lock_guard<std::mutex> hold(state.mutex);
+  mtSeed(state.mt, seed);
+}
+
+void reseedRandom() {
+  double now = clockSeconds();
+  uint64_t bits = 0;
+  std::memcpy(&bits, &now, sizeof bits);
+  reseedRandomWith(static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits));
+}
+
+void testSetRandomSource(std::function<double()> source) {
+  RandomState& state = randomState();
+  std::lock_guard<std::mutex> hold(state.mutex);
+  if (source)
+    state.source = std::make_shared<std::function<double()>>(std::move(source));
+  else
+    state.source.reset();
+}
+
+// ---- Trace --------------------------------------------------------------------
+
+namespace {
+
+struct TraceState {
+  std::mutex mutex;
+  std::function<void(const std::string&)> sink;
+};
+
+TraceState& traceState() {
+  static TraceState state;
+  return state;
+}
+
+}  // namespace
+
+void debugTrace(const std::string& line) {
+  TraceState& state = traceState();
+  std::lock_guard<std::mutex> hold(state.mutex);
+  if (state.sink) {
+    state.sink(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void testSetTraceSink(std::function<void(const std::string&)> sink) {
+  TraceState& state = traceState();
+  std::lock_guard<std::mutex> hold(state.mutex);
+  state.sink = std::move(sink);
+}
+
+// ---- Paths, locks, threads ------------------------------------------------------
+
+std::string platformPath(const std::string& path) {
+  std::string out = path;
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+struct PlatformLock {
+  std::mutex mutex;
+};
+
+PlatformLock* lockCreate() { return new (std::nothrow) PlatformLock; }
+
+void lockAcquire(PlatformLock* lock) {
+  if (lock) lock->mutex.lock();
+}
+
+void lockRelease(PlatformLock* lock) {
+  if (lock) lock->mutex.unlock();
+}
+
+void lockDestroy(PlatformLock* lock) { delete lock; }
+
+int threadStart(void (*routine)(void*), void* argument) {
+  if (!routine) return 0;
+  try {
+    std::thread(routine, argument).detach();
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
