@@ -1,0 +1,121 @@
+#include "game/controls.h"
+
+#include "game/frame_loop.h"
+#include "game/reels.h"
+#include "platform/sound_engine.h"
+
+namespace {
+
+constexpr int32_t kKeyInsertCoin = 59;  // F1
+constexpr int32_t kKeyBetOne = 60;      // F2
+constexpr int32_t kKeyBetMax = 61;      // F3
+constexpr int32_t kKeySpin = 62;        // F4
+constexpr int32_t kKeyHelp = 88;        // F12
+
+constexpr int32_t kActionInsertCoin = 2;
+constexpr int32_t kActionBetOne = 3;
+constexpr int32_t kActionBetMax = 4;
+constexpr int32_t kActionSpin = 5;
+
+constexpr int32_t kMaxBet = 3;
+
+// Mouse bits last seen over any button with a callback; shared by all buttons.
+int32_t lastButtons = 0;
+
+void playCoinDrop(const GameState& state) { sndPlaySound(state.soundSet.slots[kSlotCoinDrop], 1); }
+
+// The key is polled first so its latch follows the key on every pass that
+// reaches the step, whatever else the step needs.
+bool requested(const GameState& state, int32_t scancode, int32_t action) {
+  const bool pressed = keyPressedOnce(scancode);
+  return pressed || state.pendingAction == action;
+}
+
+void betOne(GameState& state) {
+  if (!requested(state, kKeyBetOne, kActionBetOne)) return;
+  if (state.bet >= kMaxBet || state.coins <= 0) return;
+  ++state.bet;
+  --state.coins;
+  state.betLines = state.bet;
+  playCoinDrop(state);
+}
+
+// Needs three coins in hand whatever the bet, though it takes only the rest.
+void betMax(GameState& state) {
+  if (!requested(state, kKeyBetMax, kActionBetMax)) return;
+  if (state.coins <= 2 || state.bet >= kMaxBet) return;
+  state.coins -= kMaxBet - state.bet;
+  state.bet = kMaxBet;
+  state.betLines = kMaxBet;
+  playCoinDrop(state);
+}
+
+}  // namespace
+
+Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick) {
+  Button button;
+  button.id = id;
+  button.x = x;
+  button.y = y;
+  button.width = width;
+  button.height = height;
+  button.onClick = onClick;
+  return button;
+}
+
+void updateButton(Button& button, void* context) {
+  GfxMouseState mouse;
+  gfxMouse(&mouse);
+  ButtonEvent& event = button.event;
+  event.mouseX = mouse.x;
+  event.mouseY = mouse.y;
+  event.wheel = mouse.wheel;
+  event.buttons = mouse.buttons;
+  event.clip = mouse.clip;
+
+  // Both edges belong to the button.
+  if (event.mouseX < button.x || event.mouseX > button.x + button.width) return;
+  if (event.mouseY < button.y || event.mouseY > button.y + button.height) return;
+  if (button.onClick == nullptr || event.buttons == lastButtons) return;
+  if (event.buttons & 1) {
+    event.userData = context;
+    button.onClick(button, event);
+  }
+  lastButtons = event.buttons;
+}
+
+void onButtonClick(Button& button, ButtonEvent& event) {
+  auto* state = static_cast<GameState*>(event.userData);
+  if (state == nullptr) return;
+  switch (button.id) {
+    case 0: state->pendingAction = kActionInsertCoin; break;
+    case 1: state->pendingAction = kActionBetOne; break;
+    case 2: state->pendingAction = kActionBetMax; break;
+    case 3: state->pendingAction = kActionSpin; break;
+    default: break;
+  }
+}
+
+void handleControls(GameState& state) {
+  if (keyPressedOnce(kKeyHelp)) state.helpShownAt = clockSeconds();
+
+  if (requested(state, kKeyInsertCoin, kActionInsertCoin)) {
+    playCoinDrop(state);
+    state.coins = saturatingAdd(state.coins, 1);
+    state.coinsSpent = saturatingAdd(state.coinsSpent, 1);
+  }
+
+  if (state.flagReelsIdle != 0) {
+    betOne(state);
+    betMax(state);
+    if (requested(state, kKeySpin, kActionSpin)) startSpin(state);
+  } else if (requested(state, kKeySpin, kActionSpin) && state.flagStopArmed == 1) {
+    // Bet keys are not polled during a spin, so a held bet key acts when it ends.
+    state.flagSpinClicked = 1;
+    debugTrace("GameState.flagSpinClicked = 1");
+  }
+
+  state.pendingAction = 0;
+}
+
+void resetLastButtons() { lastButtons = 0; }

@@ -1,0 +1,103 @@
+#include "game/reels.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/payout.h"
+#include "platform/gfx.h"
+#include "platform/sound_engine.h"
+#include "presentation/ticker.h"
+
+namespace {
+
+constexpr int32_t kBigWin = 1000;
+
+void playEffect(const GameState& state, int32_t slot, int32_t loops) {
+  sndPlaySound(state.soundSet.slots[slot], loops);
+}
+
+// Every reel moves by its own speed, whatever its sign; a reel falling below
+// the strip's top starts again at the last symbol, dropping the overshoot.
+void moveReels(GameState& state) {
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    // Default rounding mode: halves go to even.
+    const double moved =
+        std::nearbyint(static_cast<double>(state.reelPos[reel]) - static_cast<double>(state.reelSpeed[reel]));
+    state.reelPos[reel] = moved < 0.0 ? kTopRestPosition : static_cast<int32_t>(moved);
+  }
+}
+
+void finishSpin(GameState& state) {
+  state.flagStopArmed = 0;
+  state.flagSpinClicked = 0;
+  state.lastWin = evaluatePayout(state);
+  if (state.lastWin > 0) {
+    startBanner(state, 1, 5);
+    tickerAppend(state, "You Won " + std::to_string(state.lastWin) + " Coins");
+    playEffect(state, kSlotPayout, 1);
+    if (state.lastWin > kBigWin) playEffect(state, kSlotPayout, 10);
+    state.coins = saturatingAdd(state.coins, state.lastWin);
+  }
+  state.flagReelsIdle = 1;
+  state.bet = 0;
+  state.currentReel = 0;
+}
+
+void bringToRest(GameState& state, int32_t reel) {
+  const int32_t stopIndex = state.reelPos[reel] / kSymbolHeight;
+  playEffect(state, kSlotSpinStop, 1);
+  debugTrace("Roll " + std::to_string(reel) + " Pos " + std::to_string(stopIndex));
+  if (stopIndex == kArmingStopIndex) {
+    state.flagStopArmed = 1;
+    tickerAppend(state, "Press SPIN to Stop");
+  }
+  ++state.currentReel;
+}
+
+void stopCurrentReel(GameState& state) {
+  const int32_t reel = state.currentReel;
+  float& speed = state.reelSpeed[reel];
+  if (speed > 0.0f) {
+    if (state.flagStopArmed == 0) {
+      speed -= 1.0f;
+    } else if (state.flagSpinClicked == 1) {
+      speed = 0.0f;
+      state.flagSpinClicked = 0;
+    }
+    return;
+  }
+  speed = 0.0f;
+  // Settling creeps towards higher positions up to the next symbol boundary.
+  if (state.reelPos[reel] % kSymbolHeight != 0) {
+    ++state.reelPos[reel];
+    return;
+  }
+  bringToRest(state, reel);
+}
+
+}  // namespace
+
+void startSpin(GameState& state) {
+  if (state.bet <= 0 || state.flagReelsIdle == 0) return;
+  state.flagReelsIdle = 0;
+  playEffect(state, kSlotSlotPayoff, 1);
+  reseedRandom();
+  for (float& speed : state.reelSpeed) speed = static_cast<float>(rnd01() * 4.0 + 30.0);
+  state.coinsSpent = saturatingAdd(state.coinsSpent, state.bet);
+  tickerAppend(state, "You've Spent " + std::to_string(state.coinsSpent) + " Coins");
+}
+
+void updateReels(GameState& state) {
+  if (state.flagReelsIdle != 0) return;
+  moveReels(state);
+  if (state.currentReel >= kReelCount) {
+    finishSpin(state);
+    return;
+  }
+  stopCurrentReel(state);
+}
+
+void startBanner(GameState& state, int32_t mode, int32_t seconds) {
+  state.bannerMode = mode;
+  state.bannerUntil = clockSeconds() + seconds;
+}
