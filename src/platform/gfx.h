@@ -81,7 +81,7 @@ enum class GfxBoxStyle { Outline, Filled };
 void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t colour, GfxBoxStyle style,
             bool relative);
 
-// Fills the window surface with black.
+// Fills the window surface with opaque black, 0xFF000000.
 void gfxClear();
 
 // Draws text with the first glyph's top-left at (x, y) from a font image
@@ -100,11 +100,15 @@ void gfxSetTitle(const std::string& title);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
+// The title the window shows (the kept part of the last gfxSetTitle).
+std::string gfxWindowTitle();
 
 // Nestable frame lock; the outermost unlock presents the window surface.
 // firstRow/lastRow of -1, -1 mean all rows.
 void gfxLock();
 void gfxUnlock(int32_t firstRow, int32_t lastRow);
+// Frames presented to the screen so far (for tests and benchmarks).
+int64_t gfxPresentCount();
 
 // ---- Input ------------------------------------------------------------------
 

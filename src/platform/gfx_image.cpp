@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/platform_window.h"
+
+namespace {
+
+// Larger images are refused rather than risk an allocation the size of memory.
+constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+GfxImage* resolveTarget(GfxImage* target) { return target ? target : windowSurface(); }
+
+// Rounds half away from zero; far-away or NaN positions land far off any image
+// without overflowing the pixel arithmetic.
+int64_t roundPosition(float value) {
+  constexpr double kFar = 1e12;
+  double v = value;
+  if (std::isnan(v)) return static_cast<int64_t>(-kFar);
+  v = std::clamp(v, -kFar, kFar);
+  return std::llround(v);
+}
+
+// Inclusive span [lo, hi] on one axis.
+struct Span {
+  int64_t lo;
+  int64_t hi;
+};
+
+Span ordered(int64_t a, int64_t b) { return a <= b ? Span{a, b} : Span{b, a}; }
+
+Span clampSpan(Span span, int64_t size) { return {std::max<int64_t>(span.lo, 0), std::min<int64_t>(span.hi, size - 1)}; }
+
+bool empty(Span span) { return span.lo > span.hi; }
+
+void fillRect(GfxImage& image, Span xs, Span ys, uint32_t colour) {
+  xs = clampSpan(xs, image.width);
+  ys = clampSpan(ys, image.height);
+  if (empty(xs) || empty(ys)) return;
+  for (int64_t y = ys.lo; y <= ys.hi; ++y) {
+    uint32_t* row = image.pixels.data() + y * image.width;
+    std::fill(row + xs.lo, row + xs.hi + 1, colour);
+  }
+}
+
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t kKeyRgb = 0x00FF00FFu;
+
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// Keyed row copy: key-colour pixels leave the target alone, the rest arrive
+// with alpha 0. Blocks of 8 that are all key or all picture (the usual case
+// in large areas) skip the blend.
+void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
+  const Pixels4 rgbMask = {kRgbMask, kRgbMask, kRgbMask, kRgbMask};
+  const Pixels4 keyRgb = {kKeyRgb, kKeyRgb, kKeyRgb, kKeyRgb};
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    Pixels4 a, b;
+    std::memcpy(&a, src + i, 16);
+    std::memcpy(&b, src + i + 4, 16);
+    a &= rgbMask;
+    b &= rgbMask;
+    Pixels4 keyA = (Pixels4)(a == keyRgb);
+    Pixels4 keyB = (Pixels4)(b == keyRgb);
+    Pixels4 any = keyA | keyB;
+    Pixels4 all = keyA & keyB;
+    uint64_t anyBits[2], allBits[2];
+    std::memcpy(anyBits, &any, 16);
+    std::memcpy(allBits, &all, 16);
+    if ((anyBits[0] | anyBits[1]) == 0) {
+      std::memcpy(dst + i, &a, 16);
+      std::memcpy(dst + i + 4, &b, 16);
+      continue;
+    }
+    if ((allBits[0] & allBits[1]) == ~uint64_t{0}) continue;
+    Pixels4 da, db;
+    std::memcpy(&da, dst + i, 16);
+    std::memcpy(&db, dst + i + 4, 16);
+    a = (da & keyA) | (a & ~keyA);
+    b = (db & keyB) | (b & ~keyB);
+    std::memcpy(dst + i, &a, 16);
+    std::memcpy(dst + i + 4, &b, 16);
+  }
+  for (; i < count; ++i) {
+    uint32_t p = src[i] & kRgbMask;
+    dst[i] = p == kKeyRgb ? dst[i] : p;
+  }
+}
+
+}  // namespace
+
+GfxImage* gfxCreateImage(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (int64_t{width} * height > kMaxPixels) return nullptr;
+  GfxImage* image = new (std::nothrow) GfxImage;
+  if (!image) return nullptr;
+  try {
+    image->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kKeyColour);
+  } catch (...) {
+    delete image;
+    return nullptr;
+  }
+  image->width = width;
+  image->height = height;
+  return image;
+}
+
+void gfxDestroyImage(GfxImage* image) { delete image; }
+
+int gfxImageInfo(GfxImage* image, GfxImageInfo* info) {
+  GfxImage* described = resolveTarget(image);
+  if (!described || !info) return 0;
+  info->width = described->width;
+  info->height = described->height;
+  info->bytesPerPixel = 4;
+  info->pitch = described->width * 4;
+  info->pixels = described->pixels.data();
+  return 1;
+}
+
+void gfxBlit(GfxImage* target, float x, float y, const GfxImage* source, const GfxRect* rect,
+             GfxBlitMode mode) {
+  target = resolveTarget(target);
+  if (!target || !source || source->width <= 0 || source->height <= 0) return;
+
+  Span xs{0, source->width - 1};
+  Span ys{0, source->height - 1};
+  if (rect) {
+    int64_t x2 = rect->relative ? int64_t{rect->x1} + rect->x2 : rect->x2;
+    int64_t y2 = rect->relative ? int64_t{rect->y1} + rect->y2 : rect->y2;
+    xs = clampSpan(ordered(rect->x1, x2), source->width);
+    ys = clampSpan(ordered(rect->y1, y2), source->height);
+    if (empty(xs) || empty(ys)) return;
+  }
+
+  // The clamped top-left lands at (x, y); then clip to the target.
+  int64_t dx = roundPosition(x);
+  int64_t dy = roundPosition(y);
+  if (dx < 0) {
+    xs.lo -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    ys.lo -= dy;
+    dy = 0;
+  }
+  xs.hi = std::min(xs.hi, xs.lo + (target->width - dx) - 1);
+  ys.hi = std::min(ys.hi, ys.lo + (target->height - dy) - 1);
+  if (empty(xs) || empty(ys)) return;
+
+  int64_t width = xs.hi - xs.lo + 1;
+  int64_t rows = ys.hi - ys.lo + 1;
+  int64_t srcPitch = source->width;
+  const uint32_t* src = source->pixels.data() + ys.lo * srcPitch + xs.lo;
+
+  // Copying an image onto itself reads from a snapshot of the area.
+  std::vector<uint32_t> snapshot;
+  if (source == target) {
+    snapshot.resize(static_cast<size_t>(width * rows));
+    for (int64_t r = 0; r < rows; ++r) std::memcpy(&snapshot[r * width], src + r * srcPitch, width * 4);
+    src = snapshot.data();
+    srcPitch = width;
+  }
+
+  uint32_t* dst = target->pixels.data() + dy * target->width + dx;
+  for (int64_t r = 0; r < rows; ++r) {
+    if (mode == GfxBlitMode::Opaque)
+      std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+    else
+      copyRowKeyed(dst, src, width);
+    src += srcPitch;
+    dst += target->width;
+  }
+}
+
+void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t colour, GfxBoxStyle style,
+            bool relative) {
+  target = resolveTarget(target);
+  if (!target) return;
+  int64_t left = roundPosition(x1);
+  int64_t top = roundPosition(y1);
+  int64_t right = relative ? left + roundPosition(x2) : roundPosition(x2);
+  int64_t bottom = relative ? top + roundPosition(y2) : roundPosition(y2);
+  Span xs = ordered(left, right);
+  Span ys = ordered(top, bottom);
+  if (style == GfxBoxStyle::Filled) {
+    fillRect(*target, xs, ys, colour);
+    return;
+  }
+  fillRect(*target, xs, {ys.lo, ys.lo}, colour);
+  fillRect(*target, xs, {ys.hi, ys.hi}, colour);
+  fillRect(*target, {xs.lo, xs.lo}, ys, colour);
+  fillRect(*target, {xs.hi, xs.hi}, ys, colour);
+}
+
+void gfxClear() {
+  GfxImage* surface = windowSurface();
+  if (surface) std::fill(surface->pixels.begin(), surface->pixels.end(), 0xFF000000u);
+}

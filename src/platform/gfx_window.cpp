@@ -1,0 +1,282 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/gfx.h"
+#include "platform/platform_input.h"
+#include "platform/platform_window.h"
+
+namespace {
+
+constexpr size_t kTitleLimit = 127;
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  GfxImage surface;
+  std::thread::id thread;
+  std::string title;
+  std::string error;
+  int lockDepth = 0;
+  int32_t wheel = 0;
+  std::chrono::steady_clock::time_point lastPump{};
+  bool exitHookRegistered = false;
+};
+
+Window window;
+std::atomic<bool> windowOpen{false};
+std::atomic<int64_t> presents{0};
+
+// PC scancode set 1 for the main block, function keys, keypad and cursor
+// keys (extended keys by their low byte); 0 for keys the game cannot see.
+int32_t pcScancode(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    static const int8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return letters[code - SDL_SCANCODE_A];
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 2 + (code - SDL_SCANCODE_1);
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 59 + (code - SDL_SCANCODE_F1);
+  switch (code) {
+    case SDL_SCANCODE_ESCAPE: return 1;
+    case SDL_SCANCODE_MINUS: return 12;
+    case SDL_SCANCODE_EQUALS: return 13;
+    case SDL_SCANCODE_BACKSPACE: return 14;
+    case SDL_SCANCODE_TAB: return 15;
+    case SDL_SCANCODE_LEFTBRACKET: return 26;
+    case SDL_SCANCODE_RIGHTBRACKET: return 27;
+    case SDL_SCANCODE_RETURN: return 28;
+    case SDL_SCANCODE_KP_ENTER: return 28;
+    case SDL_SCANCODE_LCTRL: return 29;
+    case SDL_SCANCODE_RCTRL: return 29;
+    case SDL_SCANCODE_SEMICOLON: return 39;
+    case SDL_SCANCODE_APOSTROPHE: return 40;
+    case SDL_SCANCODE_GRAVE: return 41;
+    case SDL_SCANCODE_LSHIFT: return 42;
+    case SDL_SCANCODE_BACKSLASH: return 43;
+    case SDL_SCANCODE_NONUSHASH: return 43;
+    case SDL_SCANCODE_COMMA: return 51;
+    case SDL_SCANCODE_PERIOD: return 52;
+    case SDL_SCANCODE_SLASH: return 53;
+    case SDL_SCANCODE_KP_DIVIDE: return 53;
+    case SDL_SCANCODE_RSHIFT: return 54;
+    case SDL_SCANCODE_KP_MULTIPLY: return 55;
+    case SDL_SCANCODE_LALT: return 56;
+    case SDL_SCANCODE_RALT: return 56;
+    case SDL_SCANCODE_SPACE: return 57;
+    case SDL_SCANCODE_CAPSLOCK: return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
+    case SDL_SCANCODE_SCROLLLOCK: return 70;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_KP_MINUS: return 74;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_KP_5: return 76;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_KP_PLUS: return 78;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
+    case SDL_SCANCODE_F11: return 87;
+    case SDL_SCANCODE_F12: return 88;
+    default: return 0;
+  }
+}
+
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      inputCountCloseRequest();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputCountCloseRequest();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputReleaseDeviceKeys();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int32_t code = pcScancode(event.key.keysym.scancode);
+      if (code > 0) inputSetDeviceKey(code, event.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      window.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      break;
+    default:
+      break;
+  }
+}
+
+// The pointer as the game sees it: -1s unless it is over our focused window.
+GfxMouseState readPointer() {
+  GfxMouseState state;
+  if (SDL_GetMouseFocus() != window.sdl || SDL_GetKeyboardFocus() != window.sdl) return state;
+  int x = 0;
+  int y = 0;
+  uint32_t buttons = SDL_GetMouseState(&x, &y);
+  if (x < 0 || y < 0 || x >= window.surface.width || y >= window.surface.height) return state;
+  state.x = x;
+  state.y = y;
+  state.wheel = window.wheel;
+  state.buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
+                  ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
+  state.clip = 0;
+  return state;
+}
+
+// SDL wants its events pumped on the thread that made the window; input is
+// polled about 1000 times a second, so once per millisecond is plenty.
+void pumpEvents() {
+  if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now - window.lastPump < std::chrono::milliseconds(1)) return;
+  window.lastPump = now;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  inputSetDeviceMouse(readPointer());
+}
+
+void present(int32_t firstRow, int32_t lastRow) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
+  if (!screen) return;
+  int height = std::min(screen->h, window.surface.height);
+  int width = std::min(screen->w, window.surface.width);
+  if (firstRow == -1 && lastRow == -1) {
+    firstRow = 0;
+    lastRow = height - 1;
+  }
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, height - 1);
+  if (firstRow > lastRow || width <= 0) return;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  const uint32_t* src = window.surface.pixels.data() + static_cast<size_t>(firstRow) * window.surface.width;
+  auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(firstRow) * screen->pitch;
+  int rows = lastRow - firstRow + 1;
+  bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
+                    screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
+  if (sameLayout) {
+    for (int r = 0; r < rows; ++r) {
+      std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * window.surface.width,
+                  static_cast<size_t>(width) * 4);
+    }
+  } else {
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, src, window.surface.width * 4, screen->format->format,
+                      dst, screen->pitch);
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  SDL_Rect band{0, firstRow, width, rows};
+  if (SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1) == 0) presents.fetch_add(1);
+}
+
+// Keeps at most 127 bytes without cutting a UTF-8 sequence in two.
+std::string clippedTitle(const std::string& title) {
+  if (title.size() <= kTitleLimit) return title;
+  size_t end = kTitleLimit;
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+  return title.substr(0, end);
+}
+
+}  // namespace
+
+GfxImage* windowSurface() { return windowOpen.load() ? &window.surface : nullptr; }
+
+int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32_t /*pages*/, bool /*fullScreen*/,
+                  bool onTop, int32_t /*refreshRate*/) {
+  if (windowOpen.load()) return 1;
+  if (width <= 0 || height <= 0 || int64_t{width} * height > (int64_t{1} << 26)) {
+    window.error = "window size out of range";
+    return 0;
+  }
+  // The close button only counts a request; SDL must never end the game, nor
+  // take over Ctrl+C.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Plain shared-memory surface upload: the fastest whole-frame path measured
+  // under X11 (see bench_gfx). An SDL_FRAMEBUFFER_ACCELERATION setting in the
+  // environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    window.error = SDL_GetError();
+    return 0;
+  }
+  uint32_t flags = SDL_WINDOW_SHOWN | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+  SDL_Window* sdl = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
+  if (!sdl || !SDL_GetWindowSurface(sdl)) {
+    window.error = SDL_GetError();
+    if (sdl) SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+  }
+  window.sdl = sdl;
+  window.surface.width = width;
+  window.surface.height = height;
+  window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  window.thread = std::this_thread::get_id();
+  window.lockDepth = 0;
+  window.wheel = 0;
+  windowOpen.store(true);
+  inputSetPump(pumpEvents);
+  if (!window.exitHookRegistered) {
+    window.exitHookRegistered = true;
+    std::atexit(gfxCloseWindow);
+  }
+  return 1;
+}
+
+void gfxSetTitle(const std::string& title) {
+  window.title = clippedTitle(title);
+  if (windowOpen.load()) SDL_SetWindowTitle(window.sdl, window.title.c_str());
+}
+
+std::string gfxWindowTitle() {
+  if (!windowOpen.load()) return window.title;
+  return SDL_GetWindowTitle(window.sdl);
+}
+
+void gfxCloseWindow() {
+  if (!windowOpen.load()) return;
+  inputSetPump(nullptr);
+  windowOpen.store(false);
+  SDL_DestroyWindow(window.sdl);
+  window.sdl = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  inputReleaseDeviceKeys();
+  inputSetDeviceMouse(GfxMouseState{});
+  window.surface.pixels.clear();
+  window.surface.pixels.shrink_to_fit();
+  window.surface.width = 0;
+  window.surface.height = 0;
+}
+
+std::string gfxWindowError() { return window.error; }
+
+void gfxLock() {
+  if (windowOpen.load()) ++window.lockDepth;
+}
+
+void gfxUnlock(int32_t firstRow, int32_t lastRow) {
+  if (!windowOpen.load() || window.lockDepth == 0) return;
+  if (--window.lockDepth > 0) return;
+  present(firstRow, lastRow);
+  pumpEvents();
+}
+
+int64_t gfxPresentCount() { return presents.load(); }
