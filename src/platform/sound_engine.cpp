@@ -1,0 +1,257 @@
+#include "platform/sound_engine.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/sound_mixer.h"
+#include "platform/sound_wave_loader.h"
+
+namespace {
+
+struct LoadedWave {
+  WaveData data;
+  uint64_t serial = 0;  // tells a reused wave number from the freed wave
+};
+
+struct Sound {
+  int32_t wave = -1;
+  uint64_t waveSerial = 0;
+  int32_t voice = -1;  // last voice it played on; the mixer knows if it still owns it
+};
+
+// Handle tables are touched only by the calling (main) thread; the mixer is
+// shared with the audio thread under mixLock, held only for O(1)-ish steps.
+struct SoundEngine {
+  bool running = false;
+  bool audioSubsystem = false;
+  SDL_AudioDeviceID device = 0;
+  int32_t sampleRate = 0;
+  int32_t channels = 0;
+  std::string outputError;
+  uint64_t waveSerials = 0;
+  std::vector<std::unique_ptr<LoadedWave>> waves;  // nullptr: freed number
+  std::vector<Sound> sounds;
+  std::mutex mixLock;
+  Mixer mixer;
+
+  ~SoundEngine() { sndShutdown(); }
+};
+
+SoundEngine engine;
+
+void audioCallback(void* user, Uint8* stream, int length) {
+  SoundEngine& e = *static_cast<SoundEngine*>(user);
+  const int32_t frames = length / static_cast<int32_t>(sizeof(int16_t) * e.mixer.channels);
+  std::lock_guard<std::mutex> hold(e.mixLock);
+  mixerMix(e.mixer, reinterpret_cast<int16_t*>(stream), frames);
+}
+
+bool formatSupported(int32_t sampleRate, int32_t channels) {
+  return sampleRate >= 8000 && sampleRate <= 192000 && channels >= 1 && channels <= kMixMaxChannels;
+}
+
+void startMixing(int32_t sampleRate, int32_t channels) {
+  engine.sampleRate = sampleRate;
+  engine.channels = channels;
+  {
+    std::lock_guard<std::mutex> hold(engine.mixLock);
+    mixerReset(engine.mixer, channels);
+  }
+  engine.running = true;
+}
+
+LoadedWave* validWave(int32_t wave) {
+  if (!engine.running || wave < 0 || static_cast<size_t>(wave) >= engine.waves.size()) {
+    return nullptr;
+  }
+  return engine.waves[static_cast<size_t>(wave)].get();
+}
+
+// The sound and its wave, or nullptr when either is gone.
+Sound* validSound(int32_t sound, LoadedWave** wave) {
+  if (!engine.running || sound < 0 || static_cast<size_t>(sound) >= engine.sounds.size()) {
+    return nullptr;
+  }
+  Sound& s = engine.sounds[static_cast<size_t>(sound)];
+  LoadedWave* w = validWave(s.wave);
+  if (w == nullptr || w->serial != s.waveSerial) {
+    return nullptr;
+  }
+  if (wave != nullptr) {
+    *wave = w;
+  }
+  return &s;
+}
+
+uint32_t ownerOf(int32_t sound) { return static_cast<uint32_t>(sound) + 1u; }
+
+}  // namespace
+
+int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t framesPerBuffer, int32_t device) {
+  (void)buffers;  // SDL double-buffers on its own; only the buffer length is ours to choose.
+  if (engine.running) {
+    return 1;
+  }
+  if (!formatSupported(sampleRate, channels) || framesPerBuffer < 1 || framesPerBuffer > 65535) {
+    engine.outputError = "unsupported output format";
+    return 0;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine.outputError = SDL_GetError();
+    return 0;
+  }
+  engine.audioSubsystem = true;
+  const char* deviceName = nullptr;
+  if (device >= 0) {
+    deviceName = SDL_GetAudioDeviceName(device, 0);
+  }
+  SDL_AudioSpec want{};
+  want.freq = sampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(channels);
+  want.samples = static_cast<Uint16>(framesPerBuffer);
+  want.callback = audioCallback;
+  want.userdata = &engine;
+  SDL_AudioSpec have{};
+  if (device < 0 || deviceName != nullptr) {
+    // Mixing before the device runs, so the callback never sees an unset mixer.
+    startMixing(sampleRate, channels);
+    engine.device = SDL_OpenAudioDevice(deviceName, 0, &want, &have, 0);
+  }
+  if (engine.device == 0) {
+    engine.outputError = SDL_GetError();
+    engine.running = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    engine.audioSubsystem = false;
+    return 0;
+  }
+  engine.outputError.clear();
+  SDL_PauseAudioDevice(engine.device, 0);
+  return 1;
+}
+
+const char* sndOutputError() { return engine.outputError.c_str(); }
+
+int sndLoadWav(const char* fileName, int32_t* wave) {
+  if (wave == nullptr) {
+    return 0;
+  }
+  *wave = -1;
+  if (!engine.running || fileName == nullptr) {
+    return 0;
+  }
+  auto loaded = std::make_unique<LoadedWave>();
+  std::string error;
+  if (!loadWaveFile(platformPath(fileName), engine.sampleRate, engine.channels, loaded->data, error)) {
+    return 0;
+  }
+  loaded->serial = ++engine.waveSerials;
+  size_t slot = 0;
+  while (slot < engine.waves.size() && engine.waves[slot] != nullptr) {
+    ++slot;
+  }
+  if (slot == engine.waves.size()) {
+    engine.waves.push_back(std::move(loaded));
+  } else {
+    engine.waves[slot] = std::move(loaded);
+  }
+  *wave = static_cast<int32_t>(slot);
+  return 1;
+}
+
+int sndFreeWave(int32_t wave) {
+  LoadedWave* w = validWave(wave);
+  if (w == nullptr) {
+    return 0;
+  }
+  {
+    std::lock_guard<std::mutex> hold(engine.mixLock);
+    mixerStopSamples(engine.mixer, w->data.samples.data());
+  }
+  engine.waves[static_cast<size_t>(wave)].reset();
+  return 1;
+}
+
+int sndCreateSound(int32_t wave, int32_t* sound) {
+  LoadedWave* w = validWave(wave);
+  if (w == nullptr || sound == nullptr || engine.sounds.size() >= static_cast<size_t>(INT32_MAX)) {
+    return 0;
+  }
+  engine.sounds.push_back(Sound{wave, w->serial, -1});
+  *sound = static_cast<int32_t>(engine.sounds.size() - 1);
+  return 1;
+}
+
+int sndPlaySound(int32_t sound, int32_t loops) {
+  LoadedWave* w = nullptr;
+  Sound* s = validSound(sound, &w);
+  if (s == nullptr) {
+    return 0;
+  }
+  const int32_t plays = loops <= 0 ? kEndlessLoops : loops;
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  s->voice = mixerStart(engine.mixer, ownerOf(sound), s->voice, w->data.samples.data(), w->data.frames, plays);
+  return 1;
+}
+
+int sndGetLoops(int32_t sound, int32_t* loops) {
+  Sound* s = validSound(sound, nullptr);
+  if (s == nullptr || loops == nullptr) {
+    return 0;
+  }
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  *loops = mixerLoopsLeft(engine.mixer, s->voice, ownerOf(sound));
+  return 1;
+}
+
+int sndStartHeadless(int32_t sampleRate, int32_t channels) {
+  if (engine.running || !formatSupported(sampleRate, channels)) {
+    return 0;
+  }
+  startMixing(sampleRate, channels);
+  return 1;
+}
+
+void sndMixInto(int16_t* out, int32_t frames) {
+  if (!engine.running || out == nullptr || frames <= 0) {
+    return;
+  }
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  mixerMix(engine.mixer, out, frames);
+}
+
+int sndWaveFrames(int32_t wave, int64_t* frames) {
+  LoadedWave* w = validWave(wave);
+  if (w == nullptr || frames == nullptr) {
+    return 0;
+  }
+  *frames = w->data.frames;
+  return 1;
+}
+
+void sndShutdown() {
+  // SDL_Quit may have closed the device already; then there is nothing to stop.
+  if (engine.audioSubsystem && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+    if (engine.device != 0) {
+      SDL_CloseAudioDevice(engine.device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  engine.device = 0;
+  engine.audioSubsystem = false;
+  engine.running = false;
+  {
+    std::lock_guard<std::mutex> hold(engine.mixLock);
+    mixerReset(engine.mixer, engine.channels);
+  }
+  engine.sounds.clear();
+  engine.waves.clear();
+  engine.waveSerials = 0;
+  engine.outputError.clear();
+}

@@ -1,0 +1,42 @@
+#include "sound/sound_effects.h"
+
+#include "platform/gfx.h"
+#include "platform/sound_engine.h"
+
+void initSound() {
+  if (sndInit(44100, 2, 3, 2048, -1) != 0) {
+    debugTrace("Sound Initialized!");
+  } else {
+    debugTrace(std::string("Sound Init Error:") + sndOutputError());
+  }
+}
+
+int32_t loadSound(const std::string& path) {
+  debugTrace("Loading->" + path);
+  int32_t handle = 0;
+  int32_t wave = -1;
+  if (sndLoadWav(path.c_str(), &wave) == 1) {
+    sndCreateSound(wave, &handle);
+    debugTrace(std::to_string(handle));
+  } else {
+    debugTrace("Error loading " + path);
+  }
+  debugTrace("Sound Loaded #" + std::to_string(handle));
+  return handle;
+}
+
+void loadSoundSet(SoundSet& sounds) {
+  sounds.slots[kSlotCasino] = loadSound("sounds\\casino.wav");
+  sounds.slots[kSlotSlotPayoff] = loadSound("sounds\\slot_payoff.wav");
+  sounds.slots[kSlotCoinDrop] = loadSound("sounds\\coin_drop.wav");
+  sounds.slots[kSlotSpinStop] = loadSound("sounds\\spinstop.wav");
+  sounds.slots[kSlotPayout] = loadSound("sounds\\payout.wav");
+}
+
+void keepAmbience(int32_t handle) {
+  int32_t loops = 0;
+  sndGetLoops(handle, &loops);
+  if (loops == 0) {
+    sndPlaySound(handle, 10);
+  }
+}
