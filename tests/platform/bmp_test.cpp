@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace {
+
+struct ImageDeleter {
+  void operator()(GfxImage* image) const { gfxDestroyImage(image); }
+};
+using Image = std::unique_ptr<GfxImage, ImageDeleter>;
+
+// Picture as rows of 0xRRGGBB, top row first.
+using Picture = std::vector<std::vector<uint32_t>>;
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(v & 0xFF);
+  out.push_back((v >> 8) & 0xFF);
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// A minimal uncompressed BMP: 8 (palette of the picture's colours), 24 or 32
+// bits, rows bottom-up unless topDown, each padded to 4 bytes. The 32-bit
+// form stores alphaByte in every pixel's fourth byte.
+std::vector<uint8_t> encodeBmp(const Picture& picture, int bits, bool topDown = false, uint8_t alphaByte = 0) {
+  int height = static_cast<int>(picture.size());
+  int width = static_cast<int>(picture[0].size());
+  std::vector<uint32_t> palette;
+  if (bits == 8) {
+    for (const auto& row : picture)
+      for (uint32_t c : row)
+        if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
+  }
+  int rowBytes = (width * bits / 8 + 3) / 4 * 4;
+  uint32_t dataOffset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  put32(out, dataOffset + rowBytes * height);
+  put32(out, 0);
+  put32(out, dataOffset);
+  put32(out, 40);
+  put32(out, width);
+  put32(out, topDown ? static_cast<uint32_t>(-height) : height);
+  put16(out, 1);
+  put16(out, bits);
+  put32(out, 0);  // no compression
+  put32(out, rowBytes * height);
+  put32(out, 2835);
+  put32(out, 2835);
+  put32(out, static_cast<uint32_t>(palette.size()));
+  put32(out, 0);
+  for (uint32_t c : palette) put32(out, c & 0xFFFFFF);
+  for (int i = 0; i < height; ++i) {
+    const auto& row = picture[topDown ? i : height - 1 - i];
+    size_t start = out.size();
+    for (uint32_t c : row) {
+      if (bits == 8) {
+        out.push_back(static_cast<uint8_t>(std::find(palette.begin(), palette.end(), c) - palette.begin()));
+        continue;
+      }
+      out.push_back(c & 0xFF);
+      out.push_back((c >> 8) & 0xFF);
+      out.push_back((c >> 16) & 0xFF);
+      if (bits == 32) out.push_back(alphaByte);
+    }
+    while (out.size() - start < static_cast<size_t>(rowBytes)) out.push_back(0);
+  }
+  return out;
+}
+
+class BmpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/torvel_bmp_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    for (const auto& f : files_) std::remove(f.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    files_.push_back(path);
+    return path;
+  }
+  std::string dir_;
+  std::vector<std::string> files_;
+};
+
+// 3 x 2 with row padding in every format (9 bytes of 24-bit pixels, 3 of 8-bit).
+const Picture kSmall = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x123456, 0xFFFFFF, 0x000000}};
+
+// 5 x 3, larger than the 2 x 2 image it is cropped into.
+const Picture kWide = {{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F},
+                       {0x111111, 0x222222, 0x333333, 0x444444, 0x555555},
+                       {0xA0A0A0, 0xB0B0B0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0}};
+
+// Top-left of the image holds the picture with alpha 255, the rest keeps the
+// key colour it was created with.
+void expectPictureAt(const GfxImage& image, const Picture& picture) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      bool inside = y < static_cast<int>(picture.size()) && x < static_cast<int>(picture[0].size());
+      uint32_t expected = inside ? (0xFF000000u | picture[y][x]) : kKeyColour;
+      ASSERT_EQ(image.pixels[y * image.width + x], expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(BmpTest, EveryDepthIntoALargerImage) {
+  struct Case {
+    int bits;
+    bool topDown;
+  } cases[] = {{24, false}, {32, false}, {8, false}, {24, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " top-down" : ""));
+    std::string path = write("small" + std::to_string(c.bits) + (c.topDown ? "t" : "") + ".bmp",
+                             encodeBmp(kSmall, c.bits, c.topDown));
+    Image image(gfxCreateImage(5, 4));
+    ASSERT_EQ(gfxLoadBmp(path, image.get()), 1);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 4);
+    expectPictureAt(*image, kSmall);
+  }
+}
+
+TEST_F(BmpTest, EveryDepthCroppedIntoASmallerImage) {
+  for (int bits : {24, 32, 8}) {
+    SCOPED_TRACE(bits);
+    std::string path = write("wide" + std::to_string(bits) + ".bmp", encodeBmp(kWide, bits));
+    Image image(gfxCreateImage(2, 2));
+    ASSERT_EQ(gfxLoadBmp(path, image.get()), 1);
+    expectPictureAt(*image, {{kWide[0][0], kWide[0][1]}, {kWide[1][0], kWide[1][1]}});
+  }
+}
+
+TEST_F(BmpTest, BackslashPathsAreOpened) {
+  write("pic.bmp", encodeBmp(kSmall, 24));
+  Image image(gfxCreateImage(3, 2));
+  ASSERT_EQ(gfxLoadBmp(dir_ + "\\pic.bmp", image.get()), 1);
+  expectPictureAt(*image, kSmall);
+}
+
+TEST_F(BmpTest, UnreadableFilesLeaveTheImageUnchanged) {
+  std::vector<uint8_t> good = encodeBmp(kWide, 24);
+  std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 54);
+  std::vector<uint8_t> halfPixels(good.begin(), good.begin() + 54 + (good.size() - 54) / 2);
+  std::vector<uint8_t> cutHeader(good.begin(), good.begin() + 20);
+  std::vector<uint8_t> garbage(300);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  std::vector<uint8_t> wrongMagic = good;
+  wrongMagic[0] = 'X';
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"empty", {}},           {"cut header", cutHeader}, {"header only", headerOnly},
+      {"half the pixels", halfPixels}, {"garbage", garbage}, {"wrong magic", wrongMagic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::string path = write(std::string(c.first) + ".bmp", c.second);
+    Image image(gfxCreateImage(4, 4));
+    image->pixels[5] = 0x01020304u;
+    std::vector<uint32_t> before = image->pixels;
+    EXPECT_EQ(gfxLoadBmp(path, image.get()), 0);
+    EXPECT_EQ(image->pixels, before);
+  }
+  Image image(gfxCreateImage(4, 4));
+  EXPECT_EQ(gfxLoadBmp(dir_ + "/missing.bmp", image.get()), 0);
+  EXPECT_EQ(image->pixels, std::vector<uint32_t>(16, kKeyColour));
+}
+
+TEST_F(BmpTest, NoImageAndNoWindowLoadsNothing) {
+  std::string path = write("small.bmp", encodeBmp(kSmall, 24));
+  EXPECT_EQ(gfxLoadBmp(path, nullptr), 0);
+}
+
+}  // namespace
