@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "game/controls.h"
+#include "game/frame_loop.h"
+#include "game/reels.h"
+#include "game/rules_support.h"
+
+namespace {
+
+// Random play through the controls and the reels: no coin appears or
+// vanishes on the way.
+TEST(CoinConservation, RandomPlayKeepsTheBooks) {
+  testClearInput();
+  resetKeyLatches();
+  resetLastButtons();
+  testSetTraceSink([](const std::string&) {});
+  std::mt19937 dice(20140601u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Reels draw their speeds from the same dice, so every run is the same.
+  testSetRandomSource([&] { return unit(dice); });
+
+  GameState state;
+  Button buttons[4] = {
+      createButton(0, 148, 425, 44, 30, onButtonClick),
+      createButton(1, 290, 425, 44, 30, onButtonClick),
+      createButton(2, 432, 425, 44, 30, onButtonClick),
+      createButton(3, 572, 425, 44, 30, onButtonClick),
+  };
+  const int32_t keys[] = {59, 60, 61, 62};
+  const int32_t coinsAtStart = state.coins;
+  int64_t inserted = 0, spentOnBets = 0, won = 0;
+  int32_t spins = 0;
+  bool insertKeyDown = false;
+
+  for (int64_t pass = 0; spins < 2000 && pass < 20'000'000; ++pass) {
+    bool insertKeyPressed = false;
+    for (int32_t scancode : keys) {
+      if (unit(dice) >= 0.2) continue;
+      const bool down = unit(dice) < 0.5;
+      testSetKey(scancode, down);
+      if (scancode == 59) {
+        insertKeyPressed = down && !insertKeyDown;
+        insertKeyDown = down;
+      }
+    }
+    const double m = unit(dice);
+    if (m < 0.1)
+      testSetMouse(GfxMouseState{});
+    else if (m < 0.3)
+      testSetMouse(GfxMouseState{170 + 142 * static_cast<int32_t>(unit(dice) * 4), 440, 0,
+                                 static_cast<int32_t>(unit(dice) * 4), 0});
+
+    for (Button& button : buttons) updateButton(button, &state);
+    // F1 is polled on every pass, so a press is a change from up to down.
+    if (insertKeyPressed || state.pendingAction == 2) ++inserted;
+    const int32_t idleBefore = state.flagReelsIdle;
+    handleControls(state);
+    if (idleBefore && !state.flagReelsIdle) {
+      ++spins;
+      spentOnBets += state.bet;
+    }
+    if (pass % 2 == 0) {
+      const int32_t wasIdle = state.flagReelsIdle;
+      updateReels(state);
+      if (!wasIdle && state.flagReelsIdle) won += state.lastWin;
+    }
+
+    ASSERT_GE(state.coins, 0);
+    ASSERT_GE(state.bet, 0);
+    ASSERT_LE(state.bet, 3);
+    ASSERT_LE(state.betLines, 3);
+    if (state.flagReelsIdle) {
+      ASSERT_EQ(state.currentReel, 0);
+      ASSERT_EQ(state.flagStopArmed, 0);
+      ASSERT_EQ(state.flagSpinClicked, 0);
+    }
+    // Keep the ticker queue from growing without bound.
+    if (state.tickerText.size() > 4096) state.tickerText.clear();
+  }
+
+  testSetRandomSource({});
+  testSetTraceSink({});
+  testClearInput();
+  resetKeyLatches();
+  resetLastButtons();
+
+  ASSERT_EQ(spins, 2000);
+  EXPECT_GT(won, 0);
+  EXPECT_GT(inserted, 0);
+  EXPECT_EQ(state.coinsSpent, inserted + spentOnBets);
+  // A bet placed but not yet spun is still the player's; a spinning one is spent.
+  const int32_t unspentBet = state.flagReelsIdle ? state.bet : 0;
+  EXPECT_EQ(state.coins + unspentBet, coinsAtStart + inserted - spentOnBets + won);
+}
+
+}  // namespace

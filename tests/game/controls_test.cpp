@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/controls.h"
+#include "game/frame_loop.h"
+#include "game/reels.h"
+#include "game/rules_support.h"
+
+namespace {
+
+constexpr int32_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF12 = 88;
+
+class Controls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clearInput();
+    testSetClock(500.0);
+    testSetRandomSource([] { return 0.5; });
+    mouseAway();
+  }
+  void TearDown() override {
+    clearInput();
+    testClearClock();
+    testSetRandomSource({});
+  }
+  static void clearInput() {
+    testClearInput();
+    resetKeyLatches();
+    resetLastButtons();
+  }
+
+  // One pass of the loop's input half: the buttons in id order, then the rules.
+  void pass() {
+    for (Button& button : buttons) updateButton(button, &state);
+    handleControls(state);
+    EXPECT_EQ(state.pendingAction, 0);
+  }
+  static void mouse(int32_t x, int32_t y, int32_t bits) { testSetMouse(GfxMouseState{x, y, 0, bits, 0}); }
+  static void mouseAway() { testSetMouse(GfxMouseState{}); }
+  static void mouseOver(int32_t id, int32_t bits) { mouse(170 + 142 * id, 440, bits); }
+  static void key(int32_t scancode, bool down) { testSetKey(scancode, down); }
+  void tap(int32_t scancode) {
+    key(scancode, true);
+    pass();
+    key(scancode, false);
+    pass();
+  }
+  void spinInProgress() {
+    state.bet = 1;
+    state.coins -= 1;
+    startSpin(state);
+    ASSERT_EQ(state.flagReelsIdle, 0);
+  }
+
+  GameState state;
+  Button buttons[4] = {
+      createButton(0, 148, 425, 44, 30, onButtonClick),
+      createButton(1, 290, 425, 44, 30, onButtonClick),
+      createButton(2, 432, 425, 44, 30, onButtonClick),
+      createButton(3, 572, 425, 44, 30, onButtonClick),
+  };
+  TraceCapture trace;
+};
+
+TEST_F(Controls, BothEdgesBelongToTheButton) {
+  struct Point {
+    int32_t x, y;
+    bool hit;
+  };
+  const Point points[] = {{148, 425, true},  {192, 455, true},  {192, 425, true}, {148, 455, true},
+                          {193, 425, false}, {148, 456, false}, {147, 440, false}, {170, 424, false},
+                          {-1, -1, false}};
+  for (const Point& p : points) {
+    resetLastButtons();
+    state.pendingAction = 0;
+    mouse(p.x, p.y, 1);
+    updateButton(buttons[0], &state);
+    EXPECT_EQ(state.pendingAction, p.hit ? 2 : 0) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(Controls, EachButtonSetsItsAction) {
+  for (int32_t id = 0; id < 4; ++id) {
+    resetLastButtons();
+    state.pendingAction = 0;
+    mouseOver(id, 1);
+    for (Button& button : buttons) updateButton(button, &state);
+    EXPECT_EQ(state.pendingAction, id + 2) << id;
+    EXPECT_EQ(buttons[id].event.userData, &state);
+  }
+  Button stray = createButton(7, 0, 0, 10, 10, onButtonClick);
+  ButtonEvent event;
+  event.userData = &state;
+  state.pendingAction = 0;
+  onButtonClick(stray, event);
+  EXPECT_EQ(state.pendingAction, 0);
+}
+
+TEST_F(Controls, PressFiresOnceAndNeitherHoldingNorSlidingFiresAgain) {
+  mouseOver(0, 1);
+  pass();
+  EXPECT_EQ(state.coins, 11);
+  pass();
+  EXPECT_EQ(state.coins, 11);
+
+  mouseOver(1, 1);  // slid onto bet one with the button still held
+  pass();
+  EXPECT_EQ(state.bet, 0);
+  mouseOver(1, 0);  // a release is recorded without firing
+  pass();
+  EXPECT_EQ(state.bet, 0);
+  mouseOver(1, 1);
+  pass();
+  EXPECT_EQ(state.bet, 1);
+  EXPECT_EQ(state.coins, 10);
+}
+
+TEST_F(Controls, PressOutsideDraggedOntoAButtonFiresOnArrival) {
+  // A button without a callback does not record the bits.
+  Button plain = createButton(9, 0, 0, 100, 100, nullptr);
+  mouse(50, 50, 1);
+  updateButton(plain, &state);
+  pass();
+  EXPECT_EQ(state.coins, 10);
+  mouseOver(0, 1);
+  pass();
+  EXPECT_EQ(state.coins, 11);
+}
+
+TEST_F(Controls, RightButtonWhileLeftIsHeldFiresAgain) {
+  mouseOver(0, 1);
+  pass();
+  mouseOver(0, 3);
+  pass();
+  EXPECT_EQ(state.coins, 12);
+  mouseOver(0, 2);  // left released, right held: recorded, not fired
+  pass();
+  EXPECT_EQ(state.coins, 12);
+  mouseOver(0, 3);
+  pass();
+  EXPECT_EQ(state.coins, 13);
+}
+
+TEST_F(Controls, KeyAndClickForTheSameActionActOnce) {
+  key(kF1, true);
+  mouseOver(0, 1);
+  pass();
+  EXPECT_EQ(state.coins, 11);
+  EXPECT_EQ(state.coinsSpent, 1);
+  // The key was latched in that pass even though the click alone would do.
+  mouseOver(0, 0);
+  pass();
+  EXPECT_EQ(state.coins, 11);
+
+  key(kF2, true);
+  mouseOver(1, 1);
+  pass();
+  EXPECT_EQ(state.bet, 1);
+  EXPECT_EQ(state.coins, 10);
+}
+
+TEST_F(Controls, BetOneAndBetMaxConditions) {
+  struct Case {
+    int32_t coins, bet, scancode, coinsAfter, betAfter;
+  };
+  const Case cases[] = {
+      {2, 2, kF3, 2, 2},  // bet max needs three coins in hand
+      {2, 2, kF2, 1, 3},  {5, 1, kF3, 3, 3}, {3, 0, kF3, 0, 3}, {0, 0, kF2, 0, 0},
+      {4, 3, kF2, 4, 3},  {4, 3, kF3, 4, 3}, {1, 0, kF2, 0, 1}, {0, 0, kF3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    state.coins = c.coins;
+    state.bet = c.bet;
+    state.betLines = c.bet;
+    tap(c.scancode);
+    EXPECT_EQ(state.coins, c.coinsAfter) << c.coins << " coins, bet " << c.bet << ", key " << c.scancode;
+    EXPECT_EQ(state.bet, c.betAfter) << c.coins << " coins, bet " << c.bet << ", key " << c.scancode;
+    EXPECT_EQ(state.betLines, c.betAfter);
+  }
+}
+
+TEST_F(Controls, BetKeyPressedInVainStaysLatched) {
+  state.coins = 0;
+  key(kF2, true);
+  pass();
+  EXPECT_EQ(state.bet, 0);
+  tap(kF1);  // a coin arrives while F2 is still held
+  EXPECT_EQ(state.coins, 1);
+  EXPECT_EQ(state.bet, 0);
+  key(kF2, false);
+  pass();
+  tap(kF2);
+  EXPECT_EQ(state.bet, 1);
+}
+
+TEST_F(Controls, HelpKeyRestartsTheCardOnEachPress) {
+  key(kF12, true);
+  pass();
+  EXPECT_EQ(state.helpShownAt, 500.0);
+  testSetClock(503.0);
+  pass();
+  EXPECT_EQ(state.helpShownAt, 500.0) << "held, not pressed again";
+  key(kF12, false);
+  pass();
+  tap(kF12);
+  EXPECT_EQ(state.helpShownAt, 503.0);
+}
+
+TEST_F(Controls, SpinWithoutABetDoesNothing) {
+  tap(kF4);
+  mouseOver(3, 1);
+  pass();
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  EXPECT_EQ(state.coinsSpent, 0);
+  EXPECT_TRUE(state.tickerText.empty());
+  EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST_F(Controls, DuringASpinBetsAreIgnoredAndCoinsStillGoIn) {
+  spinInProgress();
+  const int32_t coins = state.coins;
+  tap(kF2);
+  tap(kF3);
+  mouseOver(1, 1);
+  pass();
+  mouseOver(2, 0);
+  pass();
+  mouseOver(2, 1);
+  pass();
+  EXPECT_EQ(state.bet, 1);
+  EXPECT_EQ(state.coins, coins);
+  tap(kF1);
+  EXPECT_EQ(state.coins, coins + 1);
+  EXPECT_EQ(state.coinsSpent, 2);
+
+  // Dropped, not deferred: nothing happens once the spin is over.
+  state.flagReelsIdle = 1;
+  mouseAway();
+  pass();
+  EXPECT_EQ(state.bet, 1);
+}
+
+TEST_F(Controls, SpinKeyStopsOnlyOnceTheStopIsArmed) {
+  spinInProgress();
+  key(kF4, true);
+  pass();
+  EXPECT_EQ(state.flagSpinClicked, 0);
+  state.flagStopArmed = 1;
+  pass();  // still held from before the arming
+  EXPECT_EQ(state.flagSpinClicked, 0);
+  key(kF4, false);
+  pass();
+  EXPECT_TRUE(trace.lines.empty());
+  key(kF4, true);
+  pass();
+  EXPECT_EQ(state.flagSpinClicked, 1);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"GameState.flagSpinClicked = 1"}));
+
+  state.flagSpinClicked = 0;
+  mouseOver(3, 1);
+  pass();
+  EXPECT_EQ(state.flagSpinClicked, 1);
+}
+
+TEST_F(Controls, SeveralKeysInOnePassActInOrder) {
+  state.coins = 0;
+  key(kF1, true);
+  key(kF2, true);
+  pass();
+  EXPECT_EQ(state.coins, 0);
+  EXPECT_EQ(state.bet, 1);
+  EXPECT_EQ(state.coinsSpent, 1);
+  key(kF1, false);
+  key(kF2, false);
+  pass();
+
+  state.coins = 2;
+  state.bet = 0;
+  key(kF1, true);
+  key(kF3, true);
+  key(kF4, true);
+  pass();
+  EXPECT_EQ(state.coins, 0);
+  EXPECT_EQ(state.bet, 3);
+  EXPECT_EQ(state.flagReelsIdle, 0);
+  EXPECT_EQ(state.coinsSpent, 5);
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You've Spent 5 Coins"}));
+}
+
+TEST_F(Controls, BetKeyHeldThroughTheEndOfASpinRaisesTheBetOnceThen) {
+  state.coins = 5;
+  tap(kF2);
+  tap(kF4);
+  ASSERT_EQ(state.flagReelsIdle, 0);
+  key(kF2, true);
+  for (int32_t tick = 0; tick < 5000 && state.flagReelsIdle == 0; ++tick) {
+    updateReels(state);
+    EXPECT_EQ(state.bet, state.flagReelsIdle ? 0 : 1);
+    // An armed stop is answered with a press of the spin button.
+    mouseOver(3, state.flagStopArmed ? tick % 2 : 0);
+    pass();
+  }
+  ASSERT_EQ(state.flagReelsIdle, 1);
+  const int32_t coins = state.coins;
+  EXPECT_EQ(state.bet, 1);
+  pass();
+  pass();
+  EXPECT_EQ(state.bet, 1);
+  EXPECT_EQ(state.coins, coins);
+}
+
+TEST_F(Controls, CoinsStopAtTheTopOfTheirRange) {
+  state.coins = 2147483647;
+  state.coinsSpent = 2147483647;
+  tap(kF1);
+  EXPECT_EQ(state.coins, 2147483647);
+  EXPECT_EQ(state.coinsSpent, 2147483647);
+  state.bet = 3;
+  startSpin(state);
+  EXPECT_EQ(state.coinsSpent, 2147483647);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/controls.h"
+#include "game/frame_loop.h"
+#include "game/payout.h"
+#include "game/reels.h"
+#include "game/rules_support.h"
+#include "platform/sound_engine.h"
+
+namespace {
+
+// Ten seconds of 8 kHz mono silence: long enough that a play is still
+// sounding when the test reads its loops.
+std::string writeSilence() {
+  const std::string path = ::testing::TempDir() + "rules_effect_silence.wav";
+  const uint32_t rate = 8000, samples = rate * 10, dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  const std::vector<char> zeros(dataBytes, 0);
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  return path;
+}
+
+// Each test gets fresh sounds in slots 1 to 4 and reads what was played from
+// the loops still to come.
+class EffectPlays : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engineRunning = sndInit(44100, 2, 3, 2048, -1) != 0;
+    if (engineRunning) engineRunning = sndLoadWav(writeSilence().c_str(), &wave) == 1;
+  }
+
+  void SetUp() override {
+    if (!engineRunning) GTEST_SKIP() << "no sound output in this environment";
+    for (int32_t slot = kSlotCoinDrop; slot <= kSlotPayout; ++slot)
+      ASSERT_EQ(sndCreateSound(wave, &state.soundSet.slots[slot]), 1);
+    testSetClock(100.0);
+    testSetRandomSource([] { return 0.5; });
+    testClearInput();
+    resetKeyLatches();
+    resetLastButtons();
+  }
+  void TearDown() override {
+    testClearClock();
+    testSetRandomSource({});
+    testClearInput();
+    resetKeyLatches();
+  }
+
+  int32_t loopsLeft(int32_t slot) {
+    int32_t loops = -1;
+    EXPECT_EQ(sndGetLoops(state.soundSet.slots[slot], &loops), 1);
+    return loops;
+  }
+
+  void payingTick(const std::string& letters, int32_t bet, int32_t jackpot) {
+    state.bet = bet;
+    state.jackpot = jackpot;
+    state.flagReelsIdle = 0;
+    state.currentReel = kReelCount;
+    setReels(state, letters);
+    updateReels(state);
+  }
+
+  static inline bool engineRunning = false;
+  static inline int32_t wave = -1;
+  GameState state;
+  TraceCapture trace;
+};
+
+TEST_F(EffectPlays, SpinStartAndReelRest) {
+  startSpin(state);  // no bet
+  EXPECT_EQ(loopsLeft(kSlotSlotPayoff), 0);
+  state.bet = 1;
+  startSpin(state);
+  EXPECT_EQ(loopsLeft(kSlotSlotPayoff), 1);
+  EXPECT_EQ(loopsLeft(kSlotSpinStop), 0);
+  while (state.currentReel == 0) updateReels(state);
+  EXPECT_EQ(loopsLeft(kSlotSpinStop), 1);
+}
+
+TEST_F(EffectPlays, PayoutOnceUpToAThousandAndTenLoopsAbove) {
+  payingTick("ABCEF", 3, 1000);
+  EXPECT_EQ(loopsLeft(kSlotPayout), 0) << "no win, no sound";
+  payingTick("DDDDD", 3, 1000);
+  EXPECT_EQ(state.lastWin, 1000);
+  EXPECT_EQ(loopsLeft(kSlotPayout), 1);
+  payingTick("DDDDD", 3, 1001);
+  EXPECT_EQ(state.lastWin, 1001);
+  EXPECT_EQ(loopsLeft(kSlotPayout), 10);
+}
+
+TEST_F(EffectPlays, CoinDropOnlyWhenAnActionIsAccepted) {
+  state.coins = 0;
+  testSetKey(60, true);  // bet one without coins
+  handleControls(state);
+  EXPECT_EQ(loopsLeft(kSlotCoinDrop), 0);
+  testSetKey(59, true);
+  handleControls(state);
+  EXPECT_EQ(loopsLeft(kSlotCoinDrop), 1);
+  EXPECT_EQ(state.coins, 1);
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/reels.h"
+#include "game/rules_support.h"
+
+namespace {
+
+// A spin in progress with reel `current` being stopped; earlier reels at rest
+// at position 0, later ones spinning at 31.
+class ReelSequence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testSetClock(1000.0);
+    testSetRandomSource([this] { return randomValue; });
+  }
+  void TearDown() override {
+    testSetRandomSource({});
+    testClearClock();
+  }
+
+  void startMidSpin(int32_t current, int32_t position, float speed) {
+    state.bet = 1;
+    state.flagReelsIdle = 0;
+    state.currentReel = current;
+    for (int32_t reel = 0; reel < kReelCount; ++reel) {
+      state.reelPos[reel] = 0;
+      state.reelSpeed[reel] = reel < current ? 0.0f : 31.0f;
+    }
+    state.reelPos[current] = position;
+    state.reelSpeed[current] = speed;
+  }
+
+  // All five reels at rest on these letters, the paying tick next.
+  void readyToPay(const std::string& letters, int32_t bet) {
+    state.bet = bet;
+    state.betLines = bet;
+    state.flagReelsIdle = 0;
+    state.currentReel = kReelCount;
+    setReels(state, letters);
+  }
+
+  // Ticks until the current reel changes; returns the ticks taken.
+  int32_t ticksUntilNextReel(int32_t limit = 400) {
+    const int32_t reel = state.currentReel;
+    for (int32_t tick = 1; tick <= limit; ++tick) {
+      updateReels(state);
+      if (state.currentReel != reel) return tick;
+    }
+    return -1;
+  }
+
+  double randomValue = 0.0;
+  GameState state;
+  TraceCapture trace;
+};
+
+TEST_F(ReelSequence, StartSpinNeedsABetAndIdleReels) {
+  state.bet = 0;
+  startSpin(state);
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  EXPECT_EQ(state.coinsSpent, 0);
+  EXPECT_TRUE(state.tickerText.empty());
+  EXPECT_EQ(state.reelSpeed[0], 0.0f);
+
+  state.bet = 2;
+  state.flagReelsIdle = 0;
+  startSpin(state);
+  EXPECT_EQ(state.coinsSpent, 0);
+  EXPECT_TRUE(state.tickerText.empty());
+}
+
+TEST_F(ReelSequence, StartSpinDrawsSpeedsAndReportsTheTotalSpent) {
+  const double draws[] = {0.0, 0.25, 0.5, 0.75, 0.999999};
+  int32_t next = 0;
+  testSetRandomSource([&] { return draws[next++]; });
+  state.bet = 3;
+  state.coinsSpent = 12;
+  state.reelPos[2] = 425;
+  startSpin(state);
+
+  EXPECT_EQ(state.flagReelsIdle, 0);
+  EXPECT_EQ(next, 5);
+  EXPECT_EQ(state.reelSpeed[0], 30.0f);
+  EXPECT_EQ(state.reelSpeed[1], 31.0f);
+  EXPECT_EQ(state.reelSpeed[2], 32.0f);
+  EXPECT_EQ(state.reelSpeed[3], 33.0f);
+  EXPECT_EQ(state.reelSpeed[4], static_cast<float>(0.999999 * 4.0 + 30.0));
+  EXPECT_EQ(state.coinsSpent, 15);
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You've Spent 15 Coins"}));
+  // Reels start from where they rested, reel 0 to be stopped first.
+  EXPECT_EQ(state.reelPos[2], 425);
+  EXPECT_EQ(state.currentReel, 0);
+  EXPECT_EQ(state.flagStopArmed, 0);
+}
+
+TEST_F(ReelSequence, IdleReelsDoNotMove) {
+  state.reelSpeed[0] = 5.0f;  // never happens in play; shows nothing is touched
+  updateReels(state);
+  EXPECT_EQ(state.reelPos[0], 0);
+  EXPECT_EQ(state.reelSpeed[0], 5.0f);
+}
+
+TEST_F(ReelSequence, MoveRoundsHalvesToEvenAndWrapsBelowZeroToTheTop) {
+  struct Move {
+    int32_t from;
+    float speed;
+    int32_t to;
+  };
+  const Move moves[] = {
+      {10, 33.0f, 850},  // the overshoot is dropped, not carried
+      {0, 30.5f, 850},   {33, 33.0f, 0},   {1, 1.5f, 0},  // -0.5 rounds to 0, not below it
+      {2, 0.5f, 2},      {3, 0.5f, 2},     {100, 30.4f, 70}, {600, 31.6f, 568},
+  };
+  for (const Move& move : moves) {
+    startMidSpin(0, 500, 31.0f);
+    state.reelPos[1] = move.from;
+    state.reelSpeed[1] = move.speed;
+    updateReels(state);
+    EXPECT_EQ(state.reelPos[1], move.to) << move.from << " - " << move.speed;
+    EXPECT_EQ(state.reelSpeed[1], move.speed) << "only the reel being stopped slows";
+  }
+}
+
+TEST_F(ReelSequence, FirstSpinJumpsEveryReelToTheTop) {
+  state.bet = 1;
+  randomValue = 0.5;
+  startSpin(state);
+  updateReels(state);
+  for (int32_t reel = 0; reel < kReelCount; ++reel) EXPECT_EQ(state.reelPos[reel], 850) << reel;
+}
+
+// Start speed 32.0 from position 0: jump to 850, then 31 + 30 + ... + 1 = 496
+// pixels down to 354; 32 slowing ticks, 71 settling steps up to 425 and the
+// rest tick: index 5 in tick 104.
+TEST_F(ReelSequence, ReelLeftToSlowDownRestsAtTheNextBoundary) {
+  state.bet = 1;
+  randomValue = 0.5;
+  startSpin(state);
+  for (int32_t tick = 1; tick <= 32; ++tick) updateReels(state);
+  EXPECT_EQ(state.reelSpeed[0], 0.0f);
+  EXPECT_EQ(state.reelPos[0], 354);
+  updateReels(state);  // speed 0 does not move it; the first settling step does
+  EXPECT_EQ(state.reelPos[0], 355);
+  for (int32_t tick = 34; tick <= 103; ++tick) updateReels(state);
+  EXPECT_EQ(state.reelPos[0], 425);
+  EXPECT_EQ(state.currentReel, 0);
+  EXPECT_FALSE(trace.has("Roll 0 Pos 5"));
+  updateReels(state);
+  EXPECT_EQ(state.currentReel, 1);
+  EXPECT_EQ(state.reelPos[0], 425);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"Roll 0 Pos 5"}));
+  // The next reel now slows: 32 - 1.
+  updateReels(state);
+  EXPECT_EQ(state.reelSpeed[1], 31.0f);
+}
+
+// A whole start speed (rnd01 = 0 gives 30.0) reaches exactly 0.0. From 425:
+// 425 - (30 + ... + 9) falls below 0 in tick 22 and jumps to 850, then
+// 8 + ... + 1 = 36 more gives 814; 36 settling steps, rest in tick 67 at 10.
+TEST_F(ReelSequence, WholeStartSpeedStopsExactlyAndTheNextTickDoesNotMove) {
+  state.bet = 1;
+  state.reelPos[0] = 425;
+  randomValue = 0.0;
+  startSpin(state);
+  EXPECT_EQ(state.reelSpeed[0], 30.0f);
+  for (int32_t tick = 1; tick <= 21; ++tick) updateReels(state);
+  EXPECT_EQ(state.reelPos[0], 5);
+  updateReels(state);
+  EXPECT_EQ(state.reelPos[0], 850);
+  for (int32_t tick = 23; tick <= 30; ++tick) updateReels(state);
+  EXPECT_EQ(state.reelSpeed[0], 0.0f);
+  EXPECT_EQ(state.reelPos[0], 814);
+  updateReels(state);
+  EXPECT_EQ(state.reelPos[0], 815);
+  EXPECT_EQ(ticksUntilNextReel(), 67 - 31);
+  EXPECT_EQ(state.reelPos[0], 850);
+  EXPECT_TRUE(trace.has("Roll 0 Pos 10"));
+}
+
+TEST_F(ReelSequence, RemainingSpeedOfMinusHalfRaisesOnlyOddPositions) {
+  struct Case {
+    int32_t from;
+    int32_t after;  // after one tick: the move, then a settling step if needed
+    bool rested;
+  };
+  const Case cases[] = {{169, 170, true}, {170, 170, true}, {85, 87, false}, {84, 85, false}};
+  for (const Case& c : cases) {
+    startMidSpin(0, c.from, -0.5f);
+    updateReels(state);
+    EXPECT_EQ(state.reelPos[0], c.after) << c.from;
+    EXPECT_EQ(state.reelSpeed[0], 0.0f) << c.from;
+    EXPECT_EQ(state.currentReel, c.rested ? 1 : 0) << c.from;
+  }
+}
+
+TEST_F(ReelSequence, RestAtIndexZeroOnlyWhenSettlingStartsThere) {
+  startMidSpin(0, 0, 0.0f);
+  updateReels(state);
+  EXPECT_EQ(state.currentReel, 1);
+  EXPECT_TRUE(trace.has("Roll 0 Pos 0"));
+
+  startMidSpin(0, 1, 0.0f);
+  EXPECT_EQ(ticksUntilNextReel(), 85);
+  EXPECT_EQ(state.reelPos[0], 85);
+}
+
+TEST_F(ReelSequence, RestAtNineArmsTheStopUntilSpinIsPressed) {
+  startMidSpin(0, 760, 0.0f);
+  EXPECT_EQ(ticksUntilNextReel(), 6);
+  EXPECT_EQ(state.flagStopArmed, 1);
+  EXPECT_TRUE(trace.has("Roll 0 Pos 9"));
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "Press SPIN to Stop"}));
+
+  // Reel 1 keeps its full speed, with no time-out.
+  for (int32_t tick = 0; tick < 1000; ++tick) updateReels(state);
+  EXPECT_EQ(state.currentReel, 1);
+  EXPECT_EQ(state.reelSpeed[1], 31.0f);
+
+  // SPIN: the reel moves once more, then its speed drops straight to 0.
+  const int32_t before = state.reelPos[1];
+  state.flagSpinClicked = 1;
+  updateReels(state);
+  EXPECT_EQ(state.reelSpeed[1], 0.0f);
+  EXPECT_EQ(state.flagSpinClicked, 0);
+  const int32_t stopped = before - 31 < 0 ? 850 : before - 31;
+  EXPECT_EQ(state.reelPos[1], stopped);
+  updateReels(state);
+  EXPECT_EQ(state.reelPos[1], stopped % 85 == 0 ? stopped : stopped + 1);
+  EXPECT_EQ(state.flagStopArmed, 1) << "stays armed for the rest of the spin";
+}
+
+TEST_F(ReelSequence, SpinPressedWhileSettlingStopsTheNextReelOnItsFirstTick) {
+  startMidSpin(1, 760, 0.0f);
+  state.flagStopArmed = 1;
+  updateReels(state);
+  state.flagSpinClicked = 1;  // pressed while reel 1 settles
+  EXPECT_EQ(ticksUntilNextReel(), 5);
+  EXPECT_EQ(state.flagSpinClicked, 1);
+  const int32_t before = state.reelPos[2];
+  updateReels(state);
+  EXPECT_EQ(state.reelSpeed[2], 0.0f);
+  EXPECT_EQ(state.flagSpinClicked, 0);
+  EXPECT_EQ(state.reelPos[2], before - 31 < 0 ? 850 : before - 31);
+  // Resting at 9 while already armed offers the stop again.
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "Press SPIN to Stop"}));
+}
+
+TEST_F(ReelSequence, FifthReelAtNineStillArmsThenThePayingTickDisarms) {
+  startMidSpin(4, 764, 0.0f);
+  for (int32_t reel = 0; reel < 4; ++reel) state.reelPos[reel] = restingPosition('A');
+  updateReels(state);
+  updateReels(state);
+  EXPECT_EQ(state.currentReel, 5);
+  EXPECT_EQ(state.flagStopArmed, 1);
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "Press SPIN to Stop"}));
+  state.flagSpinClicked = 1;  // pressed between the rest and the paying tick
+  updateReels(state);
+  EXPECT_EQ(state.flagStopArmed, 0);
+  EXPECT_EQ(state.flagSpinClicked, 0);
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  EXPECT_EQ(state.reelPos[4], 765);
+  EXPECT_TRUE(trace.has("Combo AAA"));
+  EXPECT_EQ(state.lastWin, 9);
+}
+
+TEST_F(ReelSequence, PayingTickCreditsAWinAndShowsIt) {
+  readyToPay("AAAAB", 2);
+  state.coins = 4;
+  state.flagStopArmed = 1;
+  updateReels(state);
+
+  EXPECT_EQ(state.lastWin, 36);
+  EXPECT_EQ(state.coins, 40);
+  EXPECT_EQ(state.bet, 0);
+  EXPECT_EQ(state.betLines, 2);
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  EXPECT_EQ(state.currentReel, 0);
+  EXPECT_EQ(state.flagStopArmed, 0);
+  EXPECT_EQ(state.bannerMode, 1);
+  EXPECT_DOUBLE_EQ(state.bannerUntil, 1005.0);
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You Won 36 Coins"}));
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"Combo AAAA", "Winnings=36"}));
+  // Idle again: further ticks change nothing.
+  updateReels(state);
+  EXPECT_EQ(state.coins, 40);
+}
+
+TEST_F(ReelSequence, PayingTickWithoutAWinOnlyReturnsToIdle) {
+  readyToPay("ABCEF", 3);
+  state.coins = 4;
+  updateReels(state);
+
+  EXPECT_EQ(state.lastWin, 0);
+  EXPECT_EQ(state.coins, 4);
+  EXPECT_EQ(state.bet, 0);
+  EXPECT_EQ(state.betLines, 3);
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  EXPECT_EQ(state.bannerMode, 0);
+  EXPECT_EQ(state.bannerUntil, 0.0);
+  EXPECT_TRUE(state.tickerText.empty());
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"Combo ABCEF", "Winnings=0"}));
+}
+
+TEST_F(ReelSequence, JackpotWinIsCreditedAndTheJackpotStartsAgain) {
+  readyToPay("DDDDD", 3);
+  state.coins = 0;
+  state.jackpot = 1777;
+  updateReels(state);
+  EXPECT_EQ(state.coins, 1777);
+  EXPECT_EQ(state.jackpot, 1000);
+  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You Won 1777 Coins"}));
+}
+
+TEST_F(ReelSequence, CreditStopsAtTheTopOfTheCoinRange) {
+  readyToPay("BBBBB", 3);
+  state.coins = 2147483000;
+  updateReels(state);
+  EXPECT_EQ(state.lastWin, 3141);
+  EXPECT_EQ(state.coins, 2147483647);
+}
+
+TEST_F(ReelSequence, StartBannerCountsFromTheClock) {
+  testSetClock(50.25);
+  startBanner(state, 1, 5);
+  EXPECT_EQ(state.bannerMode, 1);
+  EXPECT_DOUBLE_EQ(state.bannerUntil, 55.25);
+}
+
+// Every reel left to slow down from any start: slowing takes the start speed
+// rounded up, settling 1 to 85 ticks, and the rest is at the next boundary.
+TEST_F(ReelSequence, EveryStartPositionAndSpeedRestsWithinItsTickBounds) {
+  const double draws[] = {0.0, 0.03, 0.125, 0.2, 0.5, 0.61, 0.875, 0.9999};
+  for (double draw : draws) {
+    const float speed = static_cast<float>(draw * 4.0 + 30.0);
+    const int32_t slowing = static_cast<int32_t>(std::ceil(speed));
+    for (int32_t from = 0; from <= 850; from += 85) {
+      GameState fresh;
+      fresh.bet = 1;
+      fresh.reelPos[0] = from;
+      randomValue = draw;
+      startSpin(fresh);
+      int32_t tick = 0;
+      while (fresh.reelSpeed[0] > 0.0f) {
+        updateReels(fresh);
+        ++tick;
+      }
+      EXPECT_EQ(tick, slowing) << draw;
+      const int32_t settling = [&] {
+        for (int32_t t = 1; t <= 200; ++t) {
+          updateReels(fresh);
+          if (fresh.currentReel == 1) return t;
+        }
+        return -1;
+      }();
+      EXPECT_GE(settling, 1) << draw << " from " << from;
+      EXPECT_LE(settling, 85) << draw << " from " << from;
+      EXPECT_EQ(fresh.reelPos[0] % 85, 0);
+    }
+  }
+}
+
+}  // namespace
