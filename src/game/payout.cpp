@@ -1,6 +1,7 @@
 #include "game/payout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gfx.h"
@@ -8,15 +9,16 @@
 namespace {
 
 struct FixedPrize {
-  const char* run;
+  char letter;
+  int32_t length;
   int32_t prize;  // -1: the jackpot
 };
 
 // Tested in this order; a later match overwrites an earlier one, so the
 // longest run of the letter decides.
 constexpr FixedPrize kFixedPrizes[] = {
-    {"BBB", 31},  {"BBBB", 314}, {"BBBBB", 3141}, {"DDD", 99},   {"DDDD", 999},
-    {"DDDDD", -1}, {"JJJ", 27},  {"JJJJ", 271},   {"JJJJJ", 2718},
+    {'B', 3, 31}, {'B', 4, 314}, {'B', 5, 3141}, {'D', 3, 99}, {'D', 4, 999},
+    {'D', 5, -1}, {'J', 3, 27},  {'J', 4, 271},  {'J', 5, 2718},
 };
 
 struct Multiplier {
@@ -30,7 +32,22 @@ constexpr Multiplier kMultipliers[] = {
 
 constexpr int32_t kJackpotStart = 1000;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// Longest stretch of each character in the combination: the combination holds
+// n copies of a letter in a row exactly when that letter's longest run is n or
+// more, which answers every substring test of the rules in one pass.
+struct Runs {
+  std::array<int32_t, 256> longest{};
+
+  explicit Runs(const std::string& combination) {
+    int32_t length = 0;
+    for (size_t i = 0; i < combination.size(); ++i) {
+      length = (i > 0 && combination[i] == combination[i - 1]) ? length + 1 : 1;
+      int32_t& best = longest[static_cast<unsigned char>(combination[i])];
+      best = std::max(best, length);
+    }
+  }
+  bool has(char letter, int32_t length) const { return longest[static_cast<unsigned char>(letter)] >= length; }
+};
 
 }  // namespace
 
@@ -48,9 +65,10 @@ int32_t evaluatePayout(GameState& state) {
   state.lastWin = 0;
   const std::string combination = spinCombination(state);
   debugTrace("Combo " + combination);
+  const Runs runs(combination);
 
   for (const FixedPrize& fixed : kFixedPrizes) {
-    if (!contains(combination, fixed.run)) continue;
+    if (!runs.has(fixed.letter, fixed.length)) continue;
     if (fixed.prize < 0) {
       state.lastWin = state.jackpot;
       state.jackpot = kJackpotStart;
@@ -60,11 +78,12 @@ int32_t evaluatePayout(GameState& state) {
   }
 
   if (state.lastWin == 0) {
+    // First letter from A to J with five, then four, then three in a row.
     char runLetter = 0;
     int32_t runLength = 0;
     for (char letter = 'A'; letter <= 'J' && runLength == 0; ++letter) {
       for (int32_t length = 5; length >= 3; --length) {
-        if (contains(combination, std::string(static_cast<size_t>(length), letter))) {
+        if (runs.has(letter, length)) {
           runLetter = letter;
           runLength = length;
           break;
@@ -78,7 +97,7 @@ int32_t evaluatePayout(GameState& state) {
           break;
         }
       }
-    } else if (contains(combination, "D")) {
+    } else if (runs.has('D', 1)) {
       state.lastWin = state.bet;
     }
   }
