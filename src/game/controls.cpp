@@ -105,12 +105,13 @@ void handleControls(GameState& state) {
     state.coinsSpent = saturatingAdd(state.coinsSpent, 1);
   }
 
+  // During a spin the bet keys are not polled at all, so a bet key held down
+  // through the end of a spin acts once the reels are idle.
   if (state.flagReelsIdle != 0) {
     betOne(state);
     betMax(state);
     if (requested(state, kKeySpin, kActionSpin)) startSpin(state);
   } else if (requested(state, kKeySpin, kActionSpin) && state.flagStopArmed == 1) {
-    // Bet keys are not polled during a spin, so a held bet key acts when it ends.
     state.flagSpinClicked = 1;
     debugTrace("GameState.flagSpinClicked = 1");
   }
