@@ -1,0 +1,41 @@
+// WAV loading and conversion to the engine's output format, with the engine
+// running on SDL's dummy output.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_files.h"
+#include "platform/sound_engine.h"
+
+namespace {
+
+void removeScratch() { fuzzRemoveScratch({"effect.wav"}); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (sndInit(44100, 2, 3, 2048, -1) == 0) {
+    std::fprintf(stderr, "sound engine did not start: %s\n", sndOutputError());
+    std::abort();
+  }
+  std::atexit(removeScratch);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = fuzzScratchDir() + "/effect.wav";
+  fuzzWriteFile(path, data, size);
+  int32_t wave = -1;
+  if (sndLoadWav(path.c_str(), &wave) != 1) {
+    if (wave != -1) std::abort();  // a failed load must leave no handle
+    return 0;
+  }
+  int64_t frames = 0;
+  if (sndWaveFrames(wave, &frames) != 1 || frames <= 0) std::abort();
+  // Playing it makes the audio thread read the converted samples.
+  int32_t sound = -1;
+  if (size % 8 == 0 && sndCreateSound(wave, &sound) == 1) sndPlaySound(sound, 1);
+  if (sndFreeWave(wave) != 1) std::abort();
+  return 0;
+}

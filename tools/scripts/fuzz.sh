@@ -1,0 +1,66 @@
+#!/bin/bash
+# Builds the libFuzzer targets (clang, ASan + UBSan), makes the seed corpus
+# from the generated game data and runs every target.
+#   tools/scripts/fuzz.sh --smoke          a few seconds per target (./test runs this)
+#   tools/scripts/fuzz.sh --long SECONDS   SECONDS per target, one after another
+#   tools/scripts/fuzz.sh --long SECONDS font   only the named targets (font, bmp, wav)
+# Exits non-zero on any crash; crashing inputs land in build-fuzz/fuzz-artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+
+seconds=5
+case "${1:-}" in
+  --smoke) shift ;;
+  --long) seconds=${2:?"usage: fuzz.sh --long SECONDS [target ...]"}; shift 2 ;;
+  *) echo "usage: fuzz.sh --smoke | --long SECONDS [target ...]" >&2; exit 2 ;;
+esac
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(font bmp wav)
+
+for tool in clang clang++; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "fuzz.sh: $tool is missing (tools/debian-packages.txt lists clang and libclang-rt-14-dev)" >&2
+    exit 1
+  fi
+done
+
+build=$root/build-fuzz
+jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTORVEL_FUZZ=ON -DTORVEL_TESTS=ON -DTORVEL_BENCH=OFF >/dev/null
+# The data generator is instrumented too; its libraries' caches are not leaks of ours.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" \
+  --target torvel_data $(printf 'fuzz_%s ' "${targets[@]}")
+
+seeds=$build/tests/fuzz/seeds
+rm -rf "$seeds"
+python3 "$root/tests/fuzz/make_corpus.py" "$build" "$seeds"
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# Every seed and every kept finding once, before fuzzing.
+status=0
+ctest --test-dir "$build" -L fuzz --output-on-failure || status=1
+
+mkdir -p "$build/fuzz-artifacts"
+for name in "${targets[@]}"; do
+  corpus=$build/fuzz-corpus/$name
+  mkdir -p "$corpus"
+  log=$build/fuzz-artifacts/$name.log
+  echo "fuzz_$name: ${seconds}s"
+  if "$build/tests/fuzz/fuzz_$name" "$corpus" "$seeds/$name" \
+       -max_total_time="$seconds" -max_len=200000 -timeout=30 -rss_limit_mb=2560 \
+       -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; then
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|cov: ' "$log" | tail -3 | sed "s/^/  /"
+  else
+    echo "fuzz_$name FAILED; see $log" >&2
+    grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 >&2 || true
+    status=1
+  fi
+done
+
+if [ $status -ne 0 ]; then echo "fuzzing found faults" >&2; else echo "fuzzing: no faults"; fi
+exit $status
