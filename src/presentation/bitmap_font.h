@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "platform/gfx.h"
@@ -10,6 +11,12 @@
 struct BitmapFont {
   GfxImage* image = nullptr;  // owned; nullptr when loading failed
 };
+
+// Largest sheet a descriptor may ask for: 256 glyphs of 255 columns side by
+// side, at most 1024 rows, at most 16 Mi pixels in all. Larger gives no image.
+constexpr int32_t kMaxFontSheetWidth = 256 * 255;
+constexpr int32_t kMaxFontGlyphHeight = 1024;
+constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 24;
 
 // Builds a font from its folder name: loadFontImage(name + "\font.bmp").
 BitmapFont loadBitmapFont(const std::string& name);
@@ -21,3 +28,8 @@ void releaseFont(BitmapFont& font);
 void recolourFont(BitmapFont& font, uint32_t colour);
 // Draws text with its first glyph's top-left at (x, y), keyed.
 void drawFontText(const BitmapFont& font, GfxImage* target, int32_t x, int32_t y, const std::string& text);
+
+// Reads the next value of a descriptor; 0 for an empty value and past the end.
+int32_t readDescriptorValue(std::istream& in);
+// Byte k of an image's header row (little-endian bytes of row 0's pixels).
+uint8_t fontHeaderByte(const GfxImage& image, int32_t k);

@@ -1,0 +1,119 @@
+#include "presentation/scene.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "presentation/bitmap_font.h"
+
+namespace {
+
+constexpr uint32_t kHudYellow = 0xFFFF00u;
+constexpr uint32_t kLightGreen = 0x0000FF00u;
+constexpr uint32_t kBlack = 0x00000000u;
+constexpr int32_t kStripRows = 935;
+constexpr int32_t kWindowRows = 241;
+
+struct SceneTimers {
+  bool signVisible = false;
+  double signToggledAt = 0.0;
+  bool lightsDark = false;
+  double lightsToggledAt = 0.0;
+};
+
+SceneTimers& timers() {
+  static SceneTimers state;
+  return state;
+}
+
+// At least six digits with leading zeros; longer numbers are never cut.
+std::string sixDigits(int32_t value) {
+  const long long magnitude = std::llabs(static_cast<long long>(value));
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+  return value < 0 ? "-" + digits : digits;
+}
+
+// Reels lit for each betLines value: 3, 4 or 5 from the left.
+bool reelLit(int32_t betLines, int32_t reel) {
+  switch (betLines) {
+    case 1: return reel <= 2;
+    case 2: return reel <= 3;
+    case 3: return reel <= 4;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void resetSceneTimers() { timers() = SceneTimers{}; }
+
+void drawScene(GameState& state, GfxImage* target) {
+  SceneTimers& t = timers();
+  if (clockSeconds() - t.signToggledAt > 1.0) {
+    t.signVisible = !t.signVisible;
+    t.signToggledAt = clockSeconds();
+  }
+  gfxBlit(state.canvas, 0.0f, 0.0f, state.imgMachine, nullptr, GfxBlitMode::Keyed);
+  if (t.signVisible) gfxBlit(state.canvas, 177.0f, 14.0f, state.imgSign, nullptr, GfxBlitMode::Opaque);
+  drawHudPanel(state, target);
+  gfxBlit(target, 0.0f, 0.0f, state.canvas, nullptr, GfxBlitMode::Keyed);
+}
+
+void drawHudPanel(GameState& state, GfxImage* target) {
+  GfxImage* panel = state.imgHudPanel;
+  gfxBox(panel, 0.0f, 0.0f, 318.0f, 56.0f, kBlack, GfxBoxStyle::Filled, false);
+  if (state.bannerMode == 0) {
+    recolourFont(state.fontHud, kHudYellow);
+    drawFontText(state.fontHud, panel, 20, 7, "Coins " + sixDigits(state.coins));
+    drawFontText(state.fontHud, panel, 240, 7, "Bet " + std::to_string(state.bet));
+    drawFontText(state.fontHud, panel, 70, 30, "Press F12 for Help");
+  } else if (state.bannerMode == 1) {
+    drawFontText(state.fontTitle, panel, 100, 0, "You Won!");
+    const std::string amount = std::to_string(state.lastWin) + " Coins!";
+    drawFontText(state.fontWin, panel, 169 - 5 * static_cast<int32_t>(amount.size()), 30, amount);
+  }
+  gfxBlit(target, 240.0f, 512.0f, panel, nullptr, GfxBlitMode::Opaque);
+  // After the drawing, so the banner is still seen on the frame it expires.
+  if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
+}
+
+void drawReels(GameState& state, GfxImage* target) {
+  for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
+}
+
+void drawReelWindow(GameState& state, GfxImage* target, int32_t reel) {
+  const int32_t first = state.reelPos[reel];
+  const float x = static_cast<float>(160 + 100 * reel);
+  const GfxRect top{0, first, 85, kWindowRows - 1, true};
+  gfxBlit(target, x, 160.0f, state.imgReelStrip, &top, GfxBlitMode::Opaque);
+  // The strip wraps: rows past the last one continue from row 0.
+  if (first + kWindowRows - 1 >= kStripRows) {
+    const GfxRect rest{0, 0, 85, first + kWindowRows - 1 - kStripRows, true};
+    gfxBlit(target, x, static_cast<float>(160 + kStripRows - first), state.imgReelStrip, &rest,
+            GfxBlitMode::Opaque);
+  }
+}
+
+void drawBetLights(GameState& state, GfxImage* target) {
+  SceneTimers& t = timers();
+  if (clockSeconds() - t.lightsToggledAt > 0.5) {
+    t.lightsToggledAt = clockSeconds();
+    t.lightsDark = !t.lightsDark;
+  }
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    const uint32_t colour = reelLit(state.betLines, reel) && !t.lightsDark ? kLightGreen : kBlack;
+    drawThickFrame(target, 160 + 100 * reel, 160, 245 + 100 * reel, 400, colour);
+    gfxBox(target, 160.0f, 284.0f, 644.0f, 294.0f, kBlack, GfxBoxStyle::Outline, false);
+  }
+}
+
+void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  for (int32_t k = -3; k <= 3; ++k)
+    gfxBox(target, static_cast<float>(x1 + k), static_cast<float>(y1 + k), static_cast<float>(x2 - k),
+           static_cast<float>(y2 - k), colour, GfxBoxStyle::Outline, false);
+}
+
+void drawHelpCard(GameState& state, GfxImage* target) {
+  if (clockSeconds() - state.helpShownAt < 8.0)
+    gfxBlit(target, 500.0f, 40.0f, state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+}

@@ -1,0 +1,82 @@
+#include "presentation/starfield.h"
+
+#include <cmath>
+#include <new>
+
+void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height) {
+  field.dots = count > 0 ? new (std::nothrow) StarDot[static_cast<size_t>(count)]() : nullptr;
+  field.dotCount = field.dots ? count : 0;
+  field.fieldWidth = width;
+  field.fieldHeight = height;
+  field.speed = 0.0f;
+  field.angle = 0.0f;
+  // The generator is not seeded yet, so every run starts with the same sky.
+  for (int32_t i = 0; i < field.dotCount; ++i) {
+    StarDot& dot = field.dots[i];
+    dot.x = static_cast<float>(rnd01() * width);
+    dot.y = static_cast<float>(rnd01() * height);
+    dot.colour = static_cast<uint32_t>(std::lround(rnd01() * 16777215.0));
+  }
+  field.lock = lockCreate();
+  field.stopRequested = false;
+  field.running = true;
+  // Without a thread nobody would ever clear running and the stop would wait forever.
+  if (!threadStart(stepStarfield, &field)) field.running = false;
+}
+
+void setDrift(Starfield& field, float angle, float speed) {
+  lockAcquire(field.lock);
+  field.angle = angle;
+  field.speed = speed;
+  lockRelease(field.lock);
+}
+
+// Called with the frame's gfxLock held: frame lock first, then ours.
+void drawStarfield(Starfield& field) {
+  lockAcquire(field.lock);
+  for (int32_t i = 0; i < field.dotCount; ++i) {
+    const StarDot& dot = field.dots[i];
+    gfxBox(nullptr, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
+  }
+  lockRelease(field.lock);
+}
+
+void stepStarfieldOnce(Starfield& field) {
+  lockAcquire(field.lock);
+  const float dx = std::cos(field.angle) * field.speed;
+  const float dy = std::sin(field.angle) * field.speed;
+  const float width = static_cast<float>(field.fieldWidth);
+  const float height = static_cast<float>(field.fieldHeight);
+  for (int32_t i = 0; i < field.dotCount; ++i) {
+    StarDot& dot = field.dots[i];
+    dot.x = dx + dot.x;
+    dot.y = dy + dot.y;
+    // Wrap once, strictly: an edge value stays where it is.
+    if (dot.x > width) dot.x -= width;
+    if (dot.x < 0.0f) dot.x += width;
+    if (dot.y > height) dot.y -= height;
+    if (dot.y < 0.0f) dot.y += height;
+  }
+  lockRelease(field.lock);
+}
+
+void stepStarfield(void* argument) {
+  Starfield& field = *static_cast<Starfield*>(argument);
+  for (;;) {
+    stepStarfieldOnce(field);
+    sleepMs(33);
+    if (field.stopRequested) break;
+  }
+  // Last touch of the field: after this the owner may free it.
+  field.running = false;
+}
+
+void stopStarfield(Starfield& field) {
+  field.stopRequested = true;
+  while (field.running) sleepMs(1000);
+  delete[] field.dots;
+  field.dots = nullptr;
+  field.dotCount = 0;
+  lockDestroy(field.lock);
+  field.lock = nullptr;
+}

@@ -1,0 +1,60 @@
+#include "presentation/ticker.h"
+
+#include <clocale>
+#include <string>
+
+#include "presentation/bitmap_font.h"
+
+namespace {
+
+constexpr int32_t kTickerTop = 95;
+constexpr double kTurnSeconds = 3.0;
+
+double& tickerDroppedAt() {
+  static double droppedAt = 0.0;
+  return droppedAt;
+}
+
+// Digits in groups of three with the locale's separator; the program never
+// sets a locale, so this is normally the C locale, which has none: comma.
+std::string groupedThousands(int32_t value) {
+  const std::lconv* conventions = std::localeconv();
+  std::string separator = conventions && conventions->thousands_sep ? conventions->thousands_sep : "";
+  if (separator.empty()) separator = ",";
+  const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+  const std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+// Centred on x = 400 as if every glyph were 14 pixels wide.
+int32_t centredX(const std::string& text) { return 400 - 7 * static_cast<int32_t>(text.size()); }
+
+}  // namespace
+
+void resetTickerTimer() { tickerDroppedAt() = 0.0; }
+
+void tickerAppend(GameState& state, const std::string& message) {
+  if (state.tickerText.empty()) state.tickerText = "|";
+  state.tickerText += message;
+  state.tickerText += '|';
+}
+
+void drawTicker(GameState& state, GfxImage* target) {
+  if (state.tickerText.empty()) {
+    const std::string line = "JACKPOT " + groupedThousands(state.jackpot);
+    drawFontText(state.fontTitle, target, centredX(line), kTickerTop, line);
+    return;
+  }
+  const size_t bar = state.tickerText.find('|');
+  const std::string shown = state.tickerText.substr(0, bar);
+  drawFontText(state.fontTitle, target, centredX(shown), kTickerTop, shown);
+  if (clockSeconds() - tickerDroppedAt() > kTurnSeconds) {
+    state.tickerText.erase(0, bar == std::string::npos ? std::string::npos : bar + 1);
+    tickerDroppedAt() = clockSeconds();
+  }
+}

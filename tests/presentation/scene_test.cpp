@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "presentation/scene.h"
+#include "presentation/test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uint32_t kUntouched = 0x00ABCDEFu;
+constexpr double kNow = 5000.0;
+
+// A game record with the scene's images, code fonts and an 800 x 600 image
+// standing in for the window. The machine picture is all key colour, so the
+// HUD panel shows through it.
+struct SceneFixture : ::testing::Test {
+  GameState state;
+  GfxImage* target = nullptr;
+
+  void SetUp() override {
+    resetSceneTimers();
+    testSetClock(kNow);
+    state.fontHud.image = makeCodeFont();
+    state.fontWin.image = makeCodeFont();
+    state.fontTitle.image = makeCodeFont();
+    state.canvas = gfxCreateImage(800, 600);
+    state.imgMachine = gfxCreateImage(800, 600);
+    state.imgSign = gfxCreateImage(445, 72);
+    state.imgReelStrip = gfxCreateImage(85, 935);
+    state.imgHudPanel = gfxCreateImage(318, 56);
+    state.imgPayouts = gfxCreateImage(300, 500);
+    // Each strip pixel names its own row and column.
+    for (int32_t y = 0; y < 935; ++y)
+      for (int32_t x = 0; x < 85; ++x) setPixel(*state.imgReelStrip, x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+    fill(state.imgSign, 0xFF5151A0u);
+    fill(state.imgPayouts, 0xFF7070E0u);
+    setPixel(*state.imgPayouts, 0, 0, kKeyColour);
+    target = gfxCreateImage(800, 600);
+    fill(target, kUntouched);
+  }
+  void TearDown() override {
+    testClearClock();
+    for (GfxImage* image : {state.canvas, state.imgMachine, state.imgSign, state.imgReelStrip, state.imgHudPanel,
+                            state.imgPayouts, target})
+      gfxDestroyImage(image);
+    releaseFont(state.fontHud);
+    releaseFont(state.fontWin);
+    releaseFont(state.fontTitle);
+  }
+  uint32_t at(int32_t x, int32_t y) const { return pixelAt(*target, x, y); }
+  // Text on the HUD panel, read at panel coordinates on the target.
+  std::string panelText(int32_t x, int32_t y, size_t length) const {
+    return readFramedText(*target, 240 + x, 512 + y, length, 0);
+  }
+};
+
+TEST_F(SceneFixture, ReadOutShowsCoinsBetAndHelpInYellow) {
+  state.coins = 10;
+  state.bet = 2;
+  drawScene(state, target);
+  EXPECT_EQ(panelText(20, 7, 12), framed("Coins 000010"));
+  EXPECT_EQ(panelText(240, 7, 5), framed("Bet 2"));
+  EXPECT_EQ(panelText(70, 30, 18), framed("Press F12 for Help"));
+  // 'C' = 0x43: bits 0, 1 and 6 lit in column 0 of its cell.
+  EXPECT_EQ(at(260, 519), 0x00FFFF00u);
+  EXPECT_EQ(at(260, 521), 0u);
+  // The panel covers (240, 512)..(557, 567) and is black elsewhere.
+  EXPECT_EQ(at(240, 512), 0u);
+  EXPECT_EQ(at(557, 567), 0u);
+  EXPECT_EQ(at(239, 512), kUntouched);
+  EXPECT_EQ(at(558, 567), kUntouched);
+  EXPECT_EQ(at(557, 568), kUntouched);
+}
+
+TEST_F(SceneFixture, CoinReadOutPadsToSixDigitsAndNeverCuts) {
+  const std::pair<int32_t, std::string> cases[] = {
+      {0, "Coins 000000"}, {999999, "Coins 999999"}, {1234567, "Coins 1234567"}, {2147483647, "Coins 2147483647"}};
+  for (const auto& [coins, text] : cases) {
+    state.coins = coins;
+    drawScene(state, target);
+    EXPECT_EQ(panelText(20, 7, text.size()), framed(text)) << coins;
+  }
+  state.bet = 3;
+  drawScene(state, target);
+  EXPECT_EQ(panelText(240, 7, 5), framed("Bet 3"));
+}
+
+TEST_F(SceneFixture, WinBannerIsCentredByItsLength) {
+  const std::pair<int32_t, std::string> cases[] = {{5, "5 Coins!"}, {1000, "1000 Coins!"}, {123456, "123456 Coins!"}};
+  for (const auto& [win, text] : cases) {
+    state.bannerMode = 1;
+    state.bannerUntil = kNow + 5.0;
+    state.lastWin = win;
+    drawScene(state, target);
+    EXPECT_EQ(panelText(100, 0, 8), framed("You Won!")) << win;
+    const int32_t x = 169 - 5 * static_cast<int32_t>(text.size());
+    EXPECT_EQ(panelText(x, 30, text.size()), framed(text)) << win;
+    EXPECT_EQ(panelText(20, 7, 12), "______________") << "no read-out under the banner";
+  }
+  // The banner font is not recoloured: the glyph sheet's own white.
+  EXPECT_EQ(at(240 + 100, 512 + 0), 0x00FFFFFFu);
+}
+
+TEST_F(SceneFixture, BannerExpiresAfterTheFrameThatPassesItsTime) {
+  state.bannerMode = 1;
+  state.lastWin = 5;
+  state.bannerUntil = kNow + 5.0;
+  testSetClock(kNow + 5.0);
+  drawScene(state, target);
+  EXPECT_EQ(state.bannerMode, 1);
+  testSetClock(kNow + 5.001);
+  drawScene(state, target);
+  EXPECT_EQ(panelText(100, 0, 8), framed("You Won!"));
+  EXPECT_EQ(state.bannerMode, 0);
+  drawScene(state, target);
+  EXPECT_EQ(panelText(20, 7, 12), framed("Coins 000010"));
+}
+
+TEST_F(SceneFixture, OtherBannerModesLeaveThePanelBlackAndAreReset) {
+  state.bannerMode = 2;
+  drawScene(state, target);
+  for (int32_t y = 512; y < 568; y += 5)
+    for (int32_t x = 240; x < 558; x += 3) ASSERT_EQ(at(x, y), 0u) << x << "," << y;
+  EXPECT_EQ(state.bannerMode, 0);
+}
+
+TEST_F(SceneFixture, SignBlinksAndStaysWhereTheMachineIsTransparent) {
+  // Machine opaque over the left half of the sign, transparent over the rest.
+  for (int32_t y = 14; y < 86; ++y)
+    for (int32_t x = 177; x < 400; ++x) setPixel(*state.imgMachine, x, y, 0xFF204060u);
+  drawScene(state, target);  // first frame switches the sign on
+  EXPECT_EQ(at(177, 14), 0x005151A0u);
+  EXPECT_EQ(at(621, 85), 0x005151A0u);
+  EXPECT_EQ(at(176, 14), kUntouched);
+  testSetClock(kNow + 1.0);
+  fill(target, kUntouched);
+  drawScene(state, target);
+  EXPECT_EQ(at(300, 50), 0x005151A0u) << "still in its visible second";
+  testSetClock(kNow + 1.01);
+  fill(target, kUntouched);
+  drawScene(state, target);
+  EXPECT_EQ(at(300, 50), 0x00204060u) << "hidden behind the opaque machine";
+  EXPECT_EQ(at(500, 50), 0x005151A0u) << "canvas keeps the sign where the machine is key";
+  testSetClock(kNow + 2.02);
+  drawScene(state, target);
+  EXPECT_EQ(at(300, 50), 0x005151A0u);
+}
+
+struct ReelCase {
+  int32_t reel;
+  int32_t position;
+};
+
+TEST_F(SceneFixture, ReelWindowShows241RowsWrappingPastTheLastOne) {
+  for (const ReelCase c : {ReelCase{0, 0}, ReelCase{1, 694}, ReelCase{2, 695}, ReelCase{3, 850}, ReelCase{4, 300}}) {
+    fill(target, kUntouched);
+    state.reelPos[c.reel] = c.position;
+    drawReelWindow(state, target, c.reel);
+    const int32_t left = 160 + 100 * c.reel;
+    for (int32_t k = 0; k < 241; ++k) {
+      const uint32_t row = static_cast<uint32_t>((c.position + k) % 935);
+      for (int32_t x : {0, 41, 84})
+        ASSERT_EQ(rgb(at(left + x, 160 + k)), row << 8 | uint32_t(x)) << "pos " << c.position << " row " << k;
+    }
+    for (int32_t x : {left - 1, left + 85}) EXPECT_EQ(at(x, 200), kUntouched) << c.position;
+    EXPECT_EQ(at(left, 159), kUntouched) << c.position;
+    EXPECT_EQ(at(left, 401), kUntouched) << c.position;
+  }
+  // drawReels draws all five from their own positions.
+  fill(target, kUntouched);
+  drawReels(state, target);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rgb(at(160 + 100 * i, 160)), uint32_t(state.reelPos[i]) << 8);
+}
+
+TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
+  drawThickFrame(target, 20, 30, 60, 80, 0x00112233u);
+  for (int32_t k = -3; k <= 3; ++k) {
+    EXPECT_EQ(at(20 + k, 50), 0x00112233u) << k;
+    EXPECT_EQ(at(60 - k, 50), 0x00112233u) << k;
+    EXPECT_EQ(at(40, 30 + k), 0x00112233u) << k;
+    EXPECT_EQ(at(40, 80 - k), 0x00112233u) << k;
+  }
+  EXPECT_EQ(at(16, 50), kUntouched);
+  EXPECT_EQ(at(24, 50), kUntouched);
+  EXPECT_EQ(at(40, 55), kUntouched);
+  EXPECT_EQ(at(64, 84), kUntouched);
+}
+
+TEST_F(SceneFixture, BetLightsFollowBetLinesAndBlink) {
+  const int32_t litCount[] = {0, 3, 4, 5};
+  for (int32_t lines = 0; lines <= 3; ++lines) {
+    for (bool lit : {false, true}) {
+      resetSceneTimers();
+      state.betLines = lines;
+      fill(target, kUntouched);
+      testSetClock(kNow);
+      drawBetLights(state, target);  // the first frame turns dark
+      if (lit) {
+        testSetClock(kNow + 0.5);
+        drawBetLights(state, target);
+        testSetClock(kNow + 0.51);
+        drawBetLights(state, target);
+      }
+      for (int32_t i = 0; i < 5; ++i) {
+        const uint32_t expected = lit && i < litCount[lines] ? 0x0000FF00u : 0u;
+        const int32_t x = 160 + 100 * i;
+        EXPECT_EQ(at(x - 3, 157), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(x + 3, 200), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(x + 88, 403), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(x - 4, 200), kUntouched);
+        EXPECT_EQ(at(x + 4, 200), kUntouched);
+      }
+      // The centre band is drawn over the frames, outline only.
+      EXPECT_EQ(at(160, 284), 0u);
+      EXPECT_EQ(at(644, 294), 0u);
+      EXPECT_EQ(at(400, 284), 0u);
+      EXPECT_EQ(at(400, 289), kUntouched);
+      EXPECT_EQ(at(649, 289), kUntouched);
+    }
+  }
+}
+
+TEST_F(SceneFixture, HelpCardShowsForEightSecondsAfterTheKey) {
+  const std::pair<double, bool> cases[] = {
+      {0.0, false}, {kNow, true}, {kNow - 7.99, true}, {kNow - 8.0, false}, {kNow - 100.0, false}};
+  for (const auto& [shownAt, visible] : cases) {
+    fill(target, kUntouched);
+    state.helpShownAt = shownAt;
+    drawHelpCard(state, target);
+    EXPECT_EQ(at(501, 40), visible ? 0x007070E0u : kUntouched) << shownAt;
+    EXPECT_EQ(at(799, 539), visible ? 0x007070E0u : kUntouched) << shownAt;
+    EXPECT_EQ(at(500, 40), kUntouched) << "keyed";
+    EXPECT_EQ(at(499, 100), kUntouched);
+    EXPECT_EQ(at(600, 540), kUntouched);
+  }
+}
+
+// The same frame drawn on the real window surface under the dummy driver.
+TEST_F(SceneFixture, DrawsOnTheWindowSurface) {
+  ASSERT_NE(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 0) << gfxWindowError();
+  gfxLock();
+  gfxClear();
+  state.reelPos[2] = 850;
+  state.betLines = 3;
+  drawScene(state, nullptr);
+  drawReels(state, nullptr);
+  drawBetLights(state, nullptr);
+  GfxImageInfo info;
+  ASSERT_NE(gfxImageInfo(nullptr, &info), 0);
+  GfxImage window;
+  window.width = info.width;
+  window.height = info.height;
+  window.pixels.assign(info.pixels, info.pixels + size_t(info.width) * info.height);
+  gfxUnlock(-1, -1);
+  EXPECT_EQ(readFramedText(window, 260, 519, 12, 0), framed("Coins 000010"));
+  EXPECT_EQ(rgb(pixelAt(window, 360 + 5, 170)), 860u << 8 | 5u);
+  EXPECT_EQ(rgb(pixelAt(window, 360 + 5, 160 + 95)), 10u << 8 | 5u);
+  EXPECT_EQ(rgb(pixelAt(window, 157, 157)), 0u) << "first frame is dark";
+}
+
+}  // namespace

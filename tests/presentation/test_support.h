@@ -1,0 +1,142 @@
+// Shared helpers for the presentation tests: temporary files, tiny BMP sheets,
+// font images built in memory and a reader for the "code font".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace testsupport {
+
+inline uint32_t pixelAt(const GfxImage& image, int32_t x, int32_t y) {
+  return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+inline void setPixel(GfxImage& image, int32_t x, int32_t y, uint32_t colour) {
+  image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
+}
+inline uint32_t rgb(uint32_t pixel) { return pixel & 0x00FFFFFFu; }
+
+// A fresh directory under the system temp dir, removed with the object.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "torvel-pres-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out << bytes;
+  }
+};
+
+// Writes a 24-bit bottom-up BMP of width x height from pixel(x, y) -> 0xRRGGBB.
+inline void writeBmp24(const std::string& path, int32_t width, int32_t height,
+                       const std::function<uint32_t(int32_t, int32_t)>& pixel) {
+  const int32_t rowBytes = (width * 3 + 3) & ~3;
+  const uint32_t dataSize = static_cast<uint32_t>(rowBytes * height);
+  std::vector<uint8_t> bytes(54 + dataSize, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto put16 = [&](size_t at, uint16_t v) {
+    bytes[at] = static_cast<uint8_t>(v);
+    bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, 54 + dataSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, dataSize);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bytes.data() + 54 + static_cast<size_t>(height - 1 - y) * rowBytes;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t c = pixel(x, y);
+      row[x * 3 + 0] = static_cast<uint8_t>(c);
+      row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+    }
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void setHeaderByte(GfxImage& image, int32_t k, uint8_t value) {
+  uint32_t& word = image.pixels[static_cast<size_t>(k) / 4];
+  const int shift = (k % 4) * 8;
+  word = (word & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+}
+
+// A font image built directly: header row, then glyph rows from
+// glyph(code, column within glyph, row) -> pixel (kKeyColour for blank).
+inline GfxImage* makeFontImage(int32_t first, const std::vector<uint8_t>& widths, int32_t glyphHeight,
+                               const std::function<uint32_t(int32_t, int32_t, int32_t)>& glyph,
+                               int32_t sheetWidth = 0) {
+  int32_t total = 0;
+  for (uint8_t w : widths) total += w;
+  if (sheetWidth == 0) sheetWidth = total;
+  GfxImage* image = gfxCreateImage(sheetWidth, glyphHeight + 1);
+  setHeaderByte(*image, 0, 0);
+  setHeaderByte(*image, 1, static_cast<uint8_t>(first));
+  setHeaderByte(*image, 2, static_cast<uint8_t>(first + static_cast<int32_t>(widths.size()) - 1));
+  int32_t column = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    setHeaderByte(*image, 3 + static_cast<int32_t>(i), widths[i]);
+    for (int32_t c = 0; c < widths[i]; ++c)
+      for (int32_t r = 0; r < glyphHeight; ++r)
+        setPixel(*image, column + c, r + 1, glyph(first + static_cast<int32_t>(i), c, r));
+    column += widths[i];
+  }
+  return image;
+}
+
+// The code font: codes 32..126, each glyph 2 columns by 8 rows; column 0 holds
+// the bits of the code (bit r lit in row r), column 1 is blank. Text drawn
+// with it can be read back from the pixels, so positions and strings are
+// checked together.
+constexpr int32_t kCodeGlyphWidth = 2;
+constexpr uint32_t kCodeInk = 0xFFFFFFFFu;
+inline GfxImage* makeCodeFont(uint32_t ink = kCodeInk) {
+  return makeFontImage(32, std::vector<uint8_t>(95, kCodeGlyphWidth), 8, [ink](int32_t code, int32_t c, int32_t r) {
+    return c == 0 && (code >> r) & 1 ? ink : kKeyColour;
+  });
+}
+
+// Reads n code-font cells starting at (x, y); a cell with no ink reads '_'.
+inline std::string readCodeText(const GfxImage& image, int32_t x, int32_t y, int32_t n, uint32_t background) {
+  std::string out;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t cx = x + i * kCodeGlyphWidth;
+    int code = 0;
+    for (int32_t r = 0; r < 8; ++r)
+      if (rgb(pixelAt(image, cx, y + r)) != rgb(background)) code |= 1 << r;
+    out += code == 0 ? '_' : static_cast<char>(code);
+  }
+  return out;
+}
+
+// The text at (x, y) with one blank cell on each side, so a shifted or longer
+// string fails too.
+inline std::string readFramedText(const GfxImage& image, int32_t x, int32_t y, size_t length, uint32_t background) {
+  return readCodeText(image, x - kCodeGlyphWidth, y, static_cast<int32_t>(length) + 2, background);
+}
+inline std::string framed(const std::string& text) { return "_" + text + "_"; }
+
+inline void fill(GfxImage* image, uint32_t colour) {
+  for (uint32_t& p : image->pixels) p = colour;
+}
+
+}  // namespace testsupport

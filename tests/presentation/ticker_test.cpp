@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "presentation/ticker.h"
+#include "presentation/test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uint32_t kBlack = 0u;
+
+struct TickerFixture : ::testing::Test {
+  GameState state;
+  GfxImage* target = nullptr;
+  void SetUp() override {
+    resetTickerTimer();
+    state.fontTitle.image = makeCodeFont();
+    target = gfxCreateImage(800, 600);
+  }
+  void TearDown() override {
+    testClearClock();
+    gfxDestroyImage(target);
+    releaseFont(state.fontTitle);
+  }
+  // Draws one frame at the given clock and returns the line read back from
+  // its centred position, framed by blank cells; "" when nothing was drawn.
+  std::string frameAt(double seconds, size_t expectedLength) {
+    testSetClock(seconds);
+    fill(target, kBlack);
+    drawTicker(state, target);
+    return readFramedText(*target, 400 - 7 * static_cast<int32_t>(expectedLength), 95, expectedLength, kBlack);
+  }
+  bool blank() const {
+    for (uint32_t p : target->pixels)
+      if (p != kBlack) return false;
+    return true;
+  }
+};
+
+TEST_F(TickerFixture, AppendBuildsABarSeparatedQueue) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"A"}, "|A|"},
+      {{"A", "B"}, "|A|B|"},
+      {{""}, "||"},
+      {{"x|y"}, "|x|y|"},
+      {{"A", ""}, "|A||"},
+  };
+  for (const auto& [messages, queue] : cases) {
+    state.tickerText.clear();
+    for (const std::string& m : messages) tickerAppend(state, m);
+    EXPECT_EQ(state.tickerText, queue);
+  }
+}
+
+TEST_F(TickerFixture, OpeningLinesTakeThreeSecondTurns) {
+  const std::string lines[] = {"Torvel Slots!", "By Ansel Quorrigan", "for 2014 Tessaline Game Competition"};
+  for (const std::string& line : lines) tickerAppend(state, line);
+  const double start = 7000.0;
+  // The empty message in front goes on the first frame, drawing nothing.
+  frameAt(start, 0);
+  EXPECT_TRUE(blank());
+  EXPECT_EQ(state.tickerText, lines[0] + "|" + lines[1] + "|" + lines[2] + "|");
+  double droppedAt = start;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(frameAt(droppedAt + 0.02, line.size()), framed(line));
+    EXPECT_EQ(frameAt(droppedAt + 3.0, line.size()), framed(line)) << "exactly 3 s is not yet past";
+    // Drawn once more on the frame that drops it.
+    EXPECT_EQ(frameAt(droppedAt + 3.01, line.size()), framed(line));
+    droppedAt += 3.01;
+  }
+  EXPECT_TRUE(state.tickerText.empty());
+  state.jackpot = 1000;
+  EXPECT_EQ(frameAt(droppedAt + 0.02, 13), framed("JACKPOT 1,000"));
+}
+
+TEST_F(TickerFixture, LongLineIsCentredAt155) {
+  tickerAppend(state, "for 2014 Tessaline Game Competition");
+  frameAt(100.0, 0);
+  EXPECT_EQ(readFramedText(*target, 155, 95, 35, kBlack), "_____________________________________");
+  frameAt(100.1, 0);
+  EXPECT_EQ(readFramedText(*target, 155, 95, 35, kBlack), framed("for 2014 Tessaline Game Competition"));
+}
+
+TEST_F(TickerFixture, MessageQueuedSoonAfterADropWaitsOutTheTurn) {
+  tickerAppend(state, "first");
+  frameAt(500.0, 0);  // empty message dropped
+  frameAt(503.5, 5);  // "first" dropped
+  ASSERT_TRUE(state.tickerText.empty());
+  testSetClock(504.5);
+  tickerAppend(state, "Hi");
+  frameAt(504.5, 0);
+  EXPECT_TRUE(blank());
+  frameAt(506.4, 0);
+  EXPECT_TRUE(blank()) << "blank for the rest of the 3 s";
+  frameAt(506.6, 0);  // 3.1 s after the drop: the blank message goes
+  EXPECT_EQ(frameAt(506.7, 2), framed("Hi"));
+  EXPECT_EQ(frameAt(509.6, 2), framed("Hi"));
+  EXPECT_EQ(frameAt(509.7, 2), framed("Hi"));
+  EXPECT_TRUE(state.tickerText.empty());
+}
+
+TEST_F(TickerFixture, IdleTickerShowsTheGroupedJackpot) {
+  const std::pair<int32_t, std::string> cases[] = {
+      {1000, "JACKPOT 1,000"},       {1234567, "JACKPOT 1,234,567"}, {999, "JACKPOT 999"},
+      {1000000, "JACKPOT 1,000,000"}, {100000, "JACKPOT 100,000"},   {2147483647, "JACKPOT 2,147,483,647"},
+  };
+  for (const auto& [jackpot, text] : cases) {
+    state.jackpot = jackpot;
+    EXPECT_EQ(frameAt(900.0, text.size()), framed(text)) << jackpot;
+    EXPECT_TRUE(state.tickerText.empty()) << "the jackpot line is never queued";
+  }
+  // x = 400 - 7 * 13 for the 13 characters of the opening jackpot.
+  state.jackpot = 1000;
+  frameAt(900.0, 13);
+  EXPECT_EQ(readCodeText(*target, 309, 95, 1, kBlack), "J");
+  EXPECT_EQ(readCodeText(*target, 307, 95, 1, kBlack), "_");
+}
+
+}  // namespace
