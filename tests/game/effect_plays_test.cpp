@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,12 +45,15 @@ std::string writeSilence() {
 class EffectPlays : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // No sound device is needed: the silent output driver mixes all the same.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engineRunning = sndInit(44100, 2, 3, 2048, -1) != 0;
+    why = engineRunning ? "the test sound did not load" : std::string("no sound output: ") + sndOutputError();
     if (engineRunning) engineRunning = sndLoadWav(writeSilence().c_str(), &wave) == 1;
   }
 
   void SetUp() override {
-    if (!engineRunning) GTEST_SKIP() << "no sound output in this environment";
+    if (!engineRunning) GTEST_SKIP() << why;
     for (int32_t slot = kSlotCoinDrop; slot <= kSlotPayout; ++slot)
       ASSERT_EQ(sndCreateSound(wave, &state.soundSet.slots[slot]), 1);
     testSetClock(100.0);
@@ -82,6 +86,7 @@ class EffectPlays : public ::testing::Test {
 
   static inline bool engineRunning = false;
   static inline int32_t wave = -1;
+  static inline std::string why;
   GameState state;
   TraceCapture trace;
 };
