@@ -1,0 +1,77 @@
+#include "pay_card.h"
+
+#include "art_text.h"
+#include "art_util.h"
+#include "symbol_art.h"
+#include "symbols.h"
+
+namespace {
+void drawBetReels(cairo_t* cr, double x, double baseline, int litReels) {
+  for (int i = 0; i < 5; ++i) {
+    cairo_rectangle(cr, x + i * 9, baseline - 8, 7, 9);
+    setRgb(cr, i < litReels ? 0x20E040 : 0x303030);
+    cairo_fill(cr);
+  }
+}
+}  // namespace
+
+Raster renderPayCard() {
+  ArtCanvas c = makeArtCanvas(kCardWidth, kCardHeight);
+  cairo_t* cr = c.cr;
+  cairo_rectangle(cr, 0, 0, kCardWidth, kCardHeight);
+  fillGold(cr, 0, kCardHeight);
+  cairo_rectangle(cr, 4, 4, kCardWidth - 8, kCardHeight - 8);
+  fillVertical(cr, 4, kCardHeight - 4, 0x3A0008, 0x120004);
+  cairo_rectangle(cr, 7.5, 7.5, kCardWidth - 15, kCardHeight - 15);
+  setRgb(cr, 0xC89A28);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+
+  useArtFont(cr, ArtFont::SansBold, 24);
+  textPathCentred(cr, "PAY TABLE", kCardWidth / 2.0, 34);
+  fillGold(cr, 14, 36);
+  useArtFont(cr, ArtFont::SansBold, 10);
+  setRgb(cr, 0xF0E0B0);
+  const char* const heads[3] = {"3 IN A ROW", "4 IN A ROW", "5 IN A ROW"};
+  for (int col = 0; col < 3; ++col) textCentred(cr, heads[col], kCardColumnX[col], 54);
+
+  for (int r = 0; r < kSymbolCount; ++r) {
+    const SymbolEntry& e = kSymbols[r];
+    const double top = kCardFirstRowTop + r * kCardRowStep;
+    if (r % 2 == 0) {
+      cairo_rectangle(cr, 9, top - 0.5, kCardWidth - 18, kCardRowStep);
+      setRgb(cr, 0xFFFFFF, 0.06);
+      cairo_fill(cr);
+    }
+    for (int n = 3; n <= 5; ++n) {
+      std::string text = prizeText(e, n);
+      bool fixed = e.multiplier == 0 && e.kind != SymbolKind::Blank;
+      useArtFont(cr, ArtFont::SansBold, text == "JACKPOT" ? 12 : 14);
+      setRgb(cr, fixed ? 0xFFD040 : 0xF4F0E8);
+      textCentred(cr, text, kCardColumnX[n - 3], top + kCardTileHeight / 2.0 + 5);
+    }
+  }
+
+  double y = kCardFirstRowTop + kSymbolCount * kCardRowStep + 14;
+  useArtFont(cr, ArtFont::SansBold, 11);
+  setRgb(cr, 0xF4F0E8);
+  textCentred(cr, "No row? Any 7 on a counted reel pays the bet.", kCardWidth / 2.0, y);
+  y += 18;
+  const char* const bets[3] = {"BET 1 counts reels 1-3", "BET 2 counts reels 1-4", "BET 3 counts all 5 reels"};
+  for (int b = 0; b < 3; ++b) {
+    drawBetReels(cr, 60, y, b + 3);
+    setRgb(cr, 0xF4F0E8);
+    cairo_move_to(cr, 112, y);
+    cairo_show_text(cr, bets[b]);
+    y += 15;
+  }
+  y += 4;
+  useArtFont(cr, ArtFont::SansBold, 12);
+  setRgb(cr, 0xFFD040);
+  textCentred(cr, "Five 7s on BET 3 win the JACKPOT!", kCardWidth / 2.0, y);
+  Raster card = finishArtCanvas(c);
+  // Tiles go in after the hard-alpha pass, pixel for pixel as rendered alone.
+  for (int r = 0; r < kSymbolCount; ++r)
+    pasteRaster(card, renderCardTile(kSymbols[r].kind), kCardTileX, kCardFirstRowTop + r * kCardRowStep);
+  return card;
+}

@@ -1,0 +1,19 @@
+// The reel symbols, drawn with cairo, and the tiles made from them.
+#pragma once
+
+#include <cairo.h>
+
+#include "raster.h"
+#include "symbols.h"
+
+// Draws a symbol centred on the origin, about 80 units across.
+void drawSymbol(cairo_t* cr, SymbolKind kind);
+
+constexpr int kStripCellSize = 85;
+constexpr int kCardTileWidth = 40;
+constexpr int kCardTileHeight = 30;
+
+// One 85 x 85 cell of the reel strip.
+Raster renderStripCell(SymbolKind kind);
+// The small framed picture of a symbol on the pay-table card.
+Raster renderCardTile(SymbolKind kind);
