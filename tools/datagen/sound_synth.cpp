@@ -225,6 +225,11 @@ std::vector<int16_t> synthCasinoAmbience() {
     for (size_t i = 0; i < n; ++i) f.step(noise[i]);
     for (size_t i = 0; i < n; ++i) buf[i] += b.gain * f.step(noise[i]);
   }
+  // Soften the hiss: the murmur of a crowd has little above a couple of kHz.
+  Biquad soften = lowPass(1800);
+  for (size_t i = 0; i < n; ++i) soften.step(buf[i]);
+  for (size_t i = 0; i < n; ++i) noise[i] = soften.step(buf[i]);
+  buf = noise;
   // Slow swells, whole cycles within the loop.
   for (size_t i = 0; i < n; ++i) {
     double x = kTwoPi * i / n;
@@ -235,8 +240,8 @@ std::vector<int16_t> synthCasinoAmbience() {
   for (double& v : buf) v /= murmur;
   // Distant machines: little jingles and coins, wrapping round the loop end.
   const double tune[] = {1318.5, 1568.0, 1760.0, 2093.0};
-  for (int i = 0; i < 4; ++i) addBell(buf, 0.45 + i * 0.09, tune[i], 0.07, 0.1, true);
-  for (int i = 0; i < 3; ++i) addBell(buf, 2.55 + i * 0.11, tune[3 - i], 0.06, 0.12, true);
+  for (int i = 0; i < 4; ++i) addBell(buf, 0.45 + i * 0.09, tune[i], 0.1, 0.1, true);
+  for (int i = 0; i < 3; ++i) addBell(buf, 2.55 + i * 0.11, tune[3 - i], 0.09, 0.12, true);
   for (int i = 0; i < 6; ++i) addClink(buf, 1.6 + i * rnd.between(0.03, 0.07), rnd.between(2200, 3200), 0.08, 0.05, rnd, true);
   for (int i = 0; i < 5; ++i) addClink(buf, 3.82 + i * rnd.between(0.03, 0.06), rnd.between(2200, 3200), 0.07, 0.05, rnd, true);
   // Start the loop at the quietest upward zero crossing.
