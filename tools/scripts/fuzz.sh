@@ -51,8 +51,11 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus"
   log=$build/fuzz-artifacts/$name.log
   echo "fuzz_$name: ${seconds}s"
+  # SDL's WAV reader reserves a data chunk's declared length (up to 4 GiB)
+  # but touches only what the file holds, hence the malloc limit above that;
+  # memory really used is held to the RSS limit.
   if "$build/tests/fuzz/fuzz_$name" "$corpus" "$seeds/$name" \
-       -max_total_time="$seconds" -max_len=200000 -timeout=30 -rss_limit_mb=2560 \
+       -max_total_time="$seconds" -max_len=200000 -timeout=30 -rss_limit_mb=2560 -malloc_limit_mb=4200 \
        -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|cov: ' "$log" | tail -3 | sed "s/^/  /"
   else
