@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds the pay-analysis tool if needed and writes docs/par/ (report and
+# charts) with the default spins, seed and press delays. Extra arguments go
+# to the tool, e.g. tools/par-report.sh --spins 100000 --out /tmp/par
+set -e
+cd "$(dirname "$0")/.."
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTORVEL_TESTS=OFF -DTORVEL_BENCH=OFF >/dev/null
+cmake --build build-release -j2 --target par-report
+commit=$(git rev-parse HEAD 2>/dev/null || echo unknown)
+if [ "$commit" != unknown ] && [ -n "$(git status --porcelain -- src tools/par-report 2>/dev/null)" ]; then
+  commit="$commit (with uncommitted changes in src/ or tools/par-report/)"
+fi
+exec build-release/tools/par-report/par-report --commit "$commit" "$@"
