@@ -241,9 +241,10 @@ void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, co
     for (int32_t r = rowBegin; r < rowEnd; ++r) {
       const uint32_t* in = header + static_cast<size_t>(r + 1) * fontWidth + glyph.column;
       uint32_t* out = surface.row(top + r);
+      // A select, not a branch: glyph edges make the key test unpredictable.
       for (int64_t c = colBegin; c < colEnd; ++c) {
-        const uint32_t pixel = in[c];
-        if ((pixel & 0x00FFFFFFu) != 0x00FF00FFu) out[pen + c] = pixel & 0x00FFFFFFu;
+        const uint32_t pixel = in[c] & 0x00FFFFFFu;
+        out[pen + c] = pixel == 0x00FF00FFu ? out[pen + c] : pixel;
       }
     }
     pen += glyph.width;

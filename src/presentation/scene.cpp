@@ -108,9 +108,22 @@ void drawBetLights(GameState& state, GfxImage* target) {
 }
 
 void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  for (int32_t k = -3; k <= 3; ++k)
-    gfxBox(target, static_cast<float>(x1 + k), static_cast<float>(y1 + k), static_cast<float>(x2 - k),
-           static_cast<float>(y2 - k), colour, GfxBoxStyle::Outline, false);
+  if (int64_t{x2} - x1 < 8 || int64_t{y2} - y1 < 8) {
+    for (int32_t k = -3; k <= 3; ++k)
+      gfxBox(target, static_cast<float>(x1 + k), static_cast<float>(y1 + k), static_cast<float>(x2 - k),
+             static_cast<float>(y2 - k), colour, GfxBoxStyle::Outline, false);
+    return;
+  }
+  // Seven nested outlines one pixel apart cover exactly this ring, so it is
+  // filled as four bands: a few long rows instead of hundreds of 1-pixel runs.
+  auto band = [&](int32_t bx1, int32_t by1, int32_t bx2, int32_t by2) {
+    gfxBox(target, static_cast<float>(bx1), static_cast<float>(by1), static_cast<float>(bx2),
+           static_cast<float>(by2), colour, GfxBoxStyle::Filled, false);
+  };
+  band(x1 - 3, y1 - 3, x2 + 3, y1 + 3);
+  band(x1 - 3, y2 - 3, x2 + 3, y2 + 3);
+  band(x1 - 3, y1 + 4, x1 + 3, y2 - 4);
+  band(x2 - 3, y1 + 4, x2 + 3, y2 - 4);
 }
 
 void drawHelpCard(GameState& state, GfxImage* target) {

@@ -184,6 +184,25 @@ TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
   EXPECT_EQ(at(24, 50), kUntouched);
   EXPECT_EQ(at(40, 55), kUntouched);
   EXPECT_EQ(at(64, 84), kUntouched);
+
+  // Pixel for pixel the same as the seven outlines, whatever the rectangle.
+  struct Rect {
+    int32_t x1, y1, x2, y2;
+  };
+  const Rect rects[] = {{160, 160, 245, 400}, {10, 10, 18, 18}, {10, 10, 17, 40}, {10, 10, 40, 15},
+                        {50, 50, 50, 50},     {60, 80, 20, 30}, {60, 30, 20, 80}, {-2, -5, 799, 601},
+                        {795, 590, 830, 640}};
+  GfxImage* expected = gfxCreateImage(800, 600);
+  for (const Rect& r : rects) {
+    fill(target, kUntouched);
+    fill(expected, kUntouched);
+    drawThickFrame(target, r.x1, r.y1, r.x2, r.y2, 0x00FF00u);
+    for (int32_t k = -3; k <= 3; ++k)
+      gfxBox(expected, float(r.x1 + k), float(r.y1 + k), float(r.x2 - k), float(r.y2 - k), 0x00FF00u,
+             GfxBoxStyle::Outline, false);
+    EXPECT_TRUE(target->pixels == expected->pixels) << r.x1 << "," << r.y1 << " " << r.x2 << "," << r.y2;
+  }
+  gfxDestroyImage(expected);
 }
 
 TEST_F(SceneFixture, BetLightsFollowBetLinesAndBlink) {

@@ -1,0 +1,175 @@
+// One whole frame as the loop draws it, beside memcpy of one 800 x 600 frame
+// (1,920,000 bytes) in the same run, and the per-frame recolouring of the HUD
+// font. Runs headless: the dummy video driver is used unless one is set.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/gfx.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/scene.h"
+#include "presentation/starfield.h"
+#include "presentation/ticker.h"
+
+namespace {
+
+constexpr size_t kFrameBytes = size_t{800} * 600 * 4;
+
+uint32_t nextRandom(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+// Opaque artwork with about 40% key colour in runs, like the machine picture.
+void paintMachineLike(GfxImage* image, uint32_t seed) {
+  for (int32_t y = 0; y < image->height; ++y) {
+    const int32_t keyStart = image->width / 6 + y % 7;
+    const int32_t keyEnd = keyStart + image->width * 2 / 5;
+    for (int32_t x = 0; x < image->width; ++x) {
+      const bool key = x >= keyStart && x < keyEnd;
+      image->pixels[size_t(y) * image->width + x] = key ? kKeyColour : 0xFF000000u | nextRandom(seed);
+    }
+  }
+}
+
+void setHeaderByte(GfxImage& image, int32_t k, uint32_t value) {
+  uint32_t& word = image.pixels[size_t(k) / 4];
+  const int shift = (k % 4) * 8;
+  word = (word & ~(0xFFu << shift)) | ((value & 0xFFu) << shift);
+}
+
+// A font image for codes 32..126 with proportional widths around `average`
+// and about half of every glyph in key colour.
+GfxImage* makeFont(int32_t average, int32_t glyphHeight, uint32_t seed) {
+  std::vector<int32_t> widths;
+  int32_t total = 0;
+  for (int32_t code = 32; code <= 126; ++code) {
+    widths.push_back(average - 2 + code % 5);
+    total += widths.back();
+  }
+  GfxImage* image = gfxCreateImage(total, glyphHeight + 1);
+  setHeaderByte(*image, 0, 0);
+  setHeaderByte(*image, 1, 32);
+  setHeaderByte(*image, 2, 126);
+  for (size_t i = 0; i < widths.size(); ++i) setHeaderByte(*image, 3 + int32_t(i), uint32_t(widths[i]));
+  for (size_t p = size_t(total); p < image->pixels.size(); ++p)
+    image->pixels[p] = nextRandom(seed) % 2 ? kKeyColour : 0xFF000000u | nextRandom(seed);
+  return image;
+}
+
+struct Machine {
+  GameState state;
+  Starfield stars;
+
+  Machine() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    gfxOpenWindow(800, 600, 32, 1, false, true, 0);
+    state.fontHud.image = makeFont(10, 14, 1);  // about 950 x 14, like the 14-px OCR font
+    state.fontWin.image = makeFont(10, 14, 2);
+    state.fontTitle.image = makeFont(13, 22, 3);
+    state.canvas = gfxCreateImage(800, 600);
+    state.imgMachine = gfxCreateImage(800, 600);
+    state.imgSign = gfxCreateImage(445, 72);
+    state.imgReelStrip = gfxCreateImage(85, 935);
+    state.imgHudPanel = gfxCreateImage(318, 56);
+    state.imgPayouts = gfxCreateImage(300, 500);
+    paintMachineLike(state.imgMachine, 10);
+    paintMachineLike(state.imgSign, 11);
+    paintMachineLike(state.imgReelStrip, 12);
+    paintMachineLike(state.imgPayouts, 13);
+    for (int32_t i = 0; i < kReelCount; ++i) state.reelPos[i] = 170 * i;  // two of them wrap
+    state.betLines = 3;
+    state.helpShownAt = clockSeconds() + 1.0e9;  // card shown throughout
+    createStarfield(stars, 200, 800, 600);
+    setDrift(stars, 1.2f, 10.0f);
+  }
+  ~Machine() {
+    stopStarfield(stars);
+    releaseGameState(state);
+  }
+
+  void draw() {
+    gfxClear();
+    drawStarfield(stars);
+    drawScene(state, nullptr);
+    drawReels(state, nullptr);
+    drawBetLights(state, nullptr);
+    drawTicker(state, nullptr);
+    drawHelpCard(state, nullptr);
+  }
+};
+
+Machine& machine() {
+  static Machine instance;
+  return instance;
+}
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<uint32_t> from(kFrameBytes / 4, 0x12345678u), to(kFrameBytes / 4);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
+}
+BENCHMARK(BM_MemcpyFrame);
+
+// Everything between the lock and the unlock, without presenting.
+void BM_WholeFrameDrawing(benchmark::State& state) {
+  Machine& m = machine();
+  for (auto _ : state) {
+    m.draw();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WholeFrameDrawing);
+
+// The same frame with the lock and the presenting unlock.
+void BM_WholeFramePresented(benchmark::State& state) {
+  Machine& m = machine();
+  for (auto _ : state) {
+    gfxLock();
+    m.draw();
+    gfxUnlock(-1, -1);
+  }
+}
+BENCHMARK(BM_WholeFramePresented);
+
+// Where the frame's time goes: the clear, the machine with its HUD panel, and
+// everything else the loop draws.
+void BM_FramePart(benchmark::State& state) {
+  Machine& m = machine();
+  const int64_t part = state.range(0);
+  for (auto _ : state) {
+    if (part == 0) gfxClear();
+    if (part == 1) drawScene(m.state, nullptr);
+    if (part == 2) {
+      drawStarfield(m.stars);
+      drawReels(m.state, nullptr);
+      drawBetLights(m.state, nullptr);
+      drawTicker(m.state, nullptr);
+      drawHelpCard(m.state, nullptr);
+    }
+    benchmark::ClobberMemory();
+  }
+  const char* names[] = {"clear", "scene with HUD", "stars, reels, lights, ticker, help"};
+  state.SetLabel(names[part]);
+}
+BENCHMARK(BM_FramePart)->DenseRange(0, 2);
+
+void BM_RecolourHudFont(benchmark::State& state) {
+  Machine& m = machine();
+  uint32_t colour = 0xFFFF00u;
+  for (auto _ : state) {
+    recolourFont(m.state.fontHud, colour);
+    colour ^= 0x000101u;  // a real change every pass
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = double(m.state.fontHud.image->width) * m.state.fontHud.image->height;
+}
+BENCHMARK(BM_RecolourHudFont);
+
+}  // namespace
