@@ -1,3 +1,7 @@
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -36,58 +40,107 @@ Span clampSpan(Span span, int64_t size) { return {std::max<int64_t>(span.lo, 0),
 
 bool empty(Span span) { return span.lo > span.hi; }
 
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t kKeyRgb = 0x00FF00FFu;
+
+#if defined(__x86_64__)
+
+// Keyed row copy: key-colour pixels leave the target alone, the rest arrive
+// with alpha 0. Blocks that are all key or all picture (the usual case in
+// large areas) skip the blend and the read of the target.
+void copyRowKeyedSse2(uint32_t* dst, const uint32_t* src, int64_t count) {
+  const __m128i rgbMask = _mm_set1_epi32(static_cast<int>(kRgbMask));
+  const __m128i keyRgb = _mm_set1_epi32(static_cast<int>(kKeyRgb));
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), rgbMask);
+    __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4)), rgbMask);
+    __m128i keyA = _mm_cmpeq_epi32(a, keyRgb);
+    __m128i keyB = _mm_cmpeq_epi32(b, keyRgb);
+    int keyBits = _mm_movemask_epi8(_mm_packs_epi32(keyA, keyB));
+    if (keyBits == 0xFFFF) continue;
+    auto* out = reinterpret_cast<__m128i*>(dst + i);
+    if (keyBits != 0) {
+      a = _mm_or_si128(_mm_and_si128(keyA, _mm_loadu_si128(out)), _mm_andnot_si128(keyA, a));
+      b = _mm_or_si128(_mm_and_si128(keyB, _mm_loadu_si128(out + 1)), _mm_andnot_si128(keyB, b));
+    }
+    _mm_storeu_si128(out, a);
+    _mm_storeu_si128(out + 1, b);
+  }
+  for (; i < count; ++i) {
+    uint32_t p = src[i] & kRgbMask;
+    dst[i] = p == kKeyRgb ? dst[i] : p;
+  }
+}
+
+
+// The same in 32-byte steps, twice as fast where the processor has AVX2.
+__attribute__((target("avx2"))) void copyRowKeyedAvx2(uint32_t* dst, const uint32_t* src, int64_t count) {
+  const __m256i rgbMask = _mm256_set1_epi32(static_cast<int>(kRgbMask));
+  const __m256i keyRgb = _mm256_set1_epi32(static_cast<int>(kKeyRgb));
+  const __m256i allOnes = _mm256_set1_epi32(-1);
+  int64_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    auto* out = reinterpret_cast<__m256i*>(dst + i);
+    __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), rgbMask);
+    __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8)), rgbMask);
+    __m256i keyA = _mm256_cmpeq_epi32(a, keyRgb);
+    __m256i keyB = _mm256_cmpeq_epi32(b, keyRgb);
+    __m256i anyKey = _mm256_or_si256(keyA, keyB);
+    if (!_mm256_testz_si256(anyKey, anyKey)) {
+      if (_mm256_testc_si256(_mm256_and_si256(keyA, keyB), allOnes)) continue;
+      a = _mm256_blendv_epi8(a, _mm256_loadu_si256(out), keyA);
+      b = _mm256_blendv_epi8(b, _mm256_loadu_si256(out + 1), keyB);
+    }
+    _mm256_storeu_si256(out, a);
+    _mm256_storeu_si256(out + 1, b);
+  }
+  copyRowKeyedSse2(dst + i, src + i, count - i);
+}
+
+using KeyedRowCopy = void (*)(uint32_t*, const uint32_t*, int64_t);
+
+KeyedRowCopy pickKeyedRowCopy() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? copyRowKeyedAvx2 : copyRowKeyedSse2;
+}
+
+void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
+  static const KeyedRowCopy chosen = pickKeyedRowCopy();
+  chosen(dst, src, count);
+}
+
+// Solid run of one colour in 16-byte stores.
+void fillRow(uint32_t* row, int64_t count, uint32_t colour) {
+  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), four);
+  }
+  for (; i < count; ++i) row[i] = colour;
+}
+
+#else
+
+void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t p = src[i] & kRgbMask;
+    dst[i] = p == kKeyRgb ? dst[i] : p;
+  }
+}
+
+void fillRow(uint32_t* row, int64_t count, uint32_t colour) { std::fill(row, row + count, colour); }
+
+#endif
+
 void fillRect(GfxImage& image, Span xs, Span ys, uint32_t colour) {
   xs = clampSpan(xs, image.width);
   ys = clampSpan(ys, image.height);
   if (empty(xs) || empty(ys)) return;
   for (int64_t y = ys.lo; y <= ys.hi; ++y) {
     uint32_t* row = image.pixels.data() + y * image.width;
-    std::fill(row + xs.lo, row + xs.hi + 1, colour);
-  }
-}
-
-constexpr uint32_t kRgbMask = 0x00FFFFFFu;
-constexpr uint32_t kKeyRgb = 0x00FF00FFu;
-
-typedef uint32_t Pixels4 __attribute__((vector_size(16)));
-
-// Keyed row copy: key-colour pixels leave the target alone, the rest arrive
-// with alpha 0. Blocks of 8 that are all key or all picture (the usual case
-// in large areas) skip the blend.
-void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
-  const Pixels4 rgbMask = {kRgbMask, kRgbMask, kRgbMask, kRgbMask};
-  const Pixels4 keyRgb = {kKeyRgb, kKeyRgb, kKeyRgb, kKeyRgb};
-  int64_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    Pixels4 a, b;
-    std::memcpy(&a, src + i, 16);
-    std::memcpy(&b, src + i + 4, 16);
-    a &= rgbMask;
-    b &= rgbMask;
-    Pixels4 keyA = (Pixels4)(a == keyRgb);
-    Pixels4 keyB = (Pixels4)(b == keyRgb);
-    Pixels4 any = keyA | keyB;
-    Pixels4 all = keyA & keyB;
-    uint64_t anyBits[2], allBits[2];
-    std::memcpy(anyBits, &any, 16);
-    std::memcpy(allBits, &all, 16);
-    if ((anyBits[0] | anyBits[1]) == 0) {
-      std::memcpy(dst + i, &a, 16);
-      std::memcpy(dst + i + 4, &b, 16);
-      continue;
-    }
-    if ((allBits[0] & allBits[1]) == ~uint64_t{0}) continue;
-    Pixels4 da, db;
-    std::memcpy(&da, dst + i, 16);
-    std::memcpy(&db, dst + i + 4, 16);
-    a = (da & keyA) | (a & ~keyA);
-    b = (db & keyB) | (b & ~keyB);
-    std::memcpy(dst + i, &a, 16);
-    std::memcpy(dst + i + 4, &b, 16);
-  }
-  for (; i < count; ++i) {
-    uint32_t p = src[i] & kRgbMask;
-    dst[i] = p == kKeyRgb ? dst[i] : p;
+    fillRow(row + xs.lo, xs.hi - xs.lo + 1, colour);
   }
 }
 
