@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -110,6 +111,9 @@ void releaseFont(BitmapFont& font) {
   font.image = nullptr;
 }
 
+// Four pixels at a time in a portable vector type: this runs every frame.
+using PixelQuad = uint32_t __attribute__((vector_size(16)));
+
 void recolourFont(BitmapFont& font, uint32_t colour) {
   if (!font.image) return;
   GfxImage& image = *font.image;
@@ -117,10 +121,20 @@ void recolourFont(BitmapFont& font, uint32_t colour) {
   const size_t begin = static_cast<size_t>(std::max(image.width, 0));
   const size_t end = std::min(image.pixels.size(), begin * static_cast<size_t>(std::max(image.height, 0)));
   uint32_t* pixels = image.pixels.data();
-  // Written as a select so the compiler can vectorise it: this runs every frame.
-  for (size_t i = begin; i < end; ++i) {
+  const PixelQuad solidQuad = {solid, solid, solid, solid};
+  const PixelQuad opaqueKey = {0xFFFF00FFu, 0xFFFF00FFu, 0xFFFF00FFu, 0xFFFF00FFu};
+  const PixelQuad clearKey = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  size_t i = begin;
+  for (; i + 4 <= end; i += 4) {
+    PixelQuad quad;
+    std::memcpy(&quad, pixels + i, sizeof quad);
+    const PixelQuad keep = reinterpret_cast<PixelQuad>((quad == opaqueKey) | (quad == clearKey));
+    quad = (quad & keep) | (solidQuad & ~keep);
+    std::memcpy(pixels + i, &quad, sizeof quad);
+  }
+  for (; i < end; ++i) {
     const uint32_t pixel = pixels[i];
-    pixels[i] = (pixel == 0xFFFF00FFu || pixel == 0x00FF00FFu) ? pixel : solid;
+    if (pixel != 0xFFFF00FFu && pixel != 0x00FF00FFu) pixels[i] = solid;
   }
 }
 
