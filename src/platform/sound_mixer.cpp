@@ -1,11 +1,30 @@
 #include "platform/sound_mixer.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+using Samples8 = int16_t __attribute__((vector_size(16)));
+using Wide8 = int32_t __attribute__((vector_size(32)));
+
+// Eight samples a step: the compiler keeps this in vector registers even
+// where it would not vectorise the plain loop.
 void addSamples(int32_t* __restrict acc, const int16_t* __restrict src, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    Samples8 in;
+    Wide8 sum;
+    std::memcpy(&in, src + i, sizeof in);
+    std::memcpy(&sum, acc + i, sizeof sum);
+    sum += __builtin_convertvector(in, Wide8);
+    std::memcpy(acc + i, &sum, sizeof sum);
+  }
+  for (; i < count; ++i) {
     acc[i] += src[i];
   }
 }
@@ -33,7 +52,16 @@ void mixVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
 }
 
 void clampInto(const int32_t* acc, int16_t* out, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // The saturating pack is exactly the 16-bit clamp.
+  for (; i + 8 <= count; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+  }
+#endif
+  for (; i < count; ++i) {
     out[i] = static_cast<int16_t>(std::clamp<int32_t>(acc[i], INT16_MIN, INT16_MAX));
   }
 }

@@ -37,7 +37,7 @@ TEST_F(DeviceEngine, StartsOnTheDummyOutputAndPlaysOnTheAudioThread) {
   EXPECT_NE(sndInit(44100, 2, 3, 2048, -1), 0) << "already running";
   EXPECT_EQ(sndStartHeadless(44100, 2), 0);
 
-  writeFile("short.wav", wavBytes(WavFormat{1, 1, 22050, 8}, pcm8(441, 200)));
+  writeFile("short.wav", wavBytes(wavFormat(1, 1, 22050, 8), pcm8(441, 200)));
   const int32_t sound = loadPlayable("short.wav");
   ASSERT_EQ(sound, 0);
   ASSERT_EQ(sndPlaySound(sound, 3), 1);

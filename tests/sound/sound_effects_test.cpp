@@ -18,7 +18,7 @@ const char* const kEffectFiles[] = {"casino", "slot_payoff", "coin_drop", "spins
 // One second of quiet 8-bit mono at 22050 Hz: long enough that the dummy
 // device cannot finish it during a test step.
 void writeEffect(const std::string& name) {
-  writeFile("sounds/" + name + ".wav", wavBytes(WavFormat{1, 1, 22050, 8}, pcm8(22050, 130)));
+  writeFile("sounds/" + name + ".wav", wavBytes(wavFormat(1, 1, 22050, 8), pcm8(22050, 130)));
 }
 
 // The trace of loading one file that loads as handle.

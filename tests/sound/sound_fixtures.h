@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -21,7 +22,21 @@ struct WavFormat {
   uint16_t channels = 1;
   uint32_t rate = 22050;
   uint16_t bits = 8;
+  uint16_t blockAlign = 0;          // 0: channels x bits / 8
+  std::vector<uint8_t> extension;   // fmt bytes after the first 16, size included
 };
+
+inline WavFormat wavFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint16_t blockAlign = 0,
+                           std::vector<uint8_t> extension = {}) {
+  WavFormat f;
+  f.tag = tag;
+  f.channels = channels;
+  f.rate = rate;
+  f.bits = bits;
+  f.blockAlign = blockAlign;
+  f.extension = std::move(extension);
+  return f;
+}
 
 inline void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {
@@ -36,16 +51,18 @@ inline std::vector<uint8_t> wavBytes(const WavFormat& f, const std::vector<uint8
   const uint32_t dataSize = claimedData < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(claimedData);
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  putLe(out, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()), 4);
+  const uint32_t fmtSize = static_cast<uint32_t>(16 + f.extension.size());
+  putLe(out, static_cast<uint32_t>(4 + 8 + fmtSize + 8 + data.size()), 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  putLe(out, 16, 4);
+  putLe(out, fmtSize, 4);
   putLe(out, f.tag, 2);
   putLe(out, f.channels, 2);
   putLe(out, f.rate, 4);
-  const uint32_t blockAlign = static_cast<uint32_t>(f.channels) * f.bits / 8;
+  const uint32_t blockAlign = f.blockAlign != 0 ? f.blockAlign : static_cast<uint32_t>(f.channels) * f.bits / 8;
   putLe(out, f.rate * blockAlign, 4);
   putLe(out, blockAlign, 2);
   putLe(out, f.bits, 2);
+  out.insert(out.end(), f.extension.begin(), f.extension.end());
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   putLe(out, dataSize, 4);
   out.insert(out.end(), data.begin(), data.end());
@@ -68,7 +85,7 @@ inline std::vector<uint8_t> pcm16(const std::vector<int16_t>& samples) {
 
 // 16-bit stereo 44100 Hz: the engine's own format, kept sample for sample.
 inline std::vector<uint8_t> nativeWav(const std::vector<int16_t>& interleaved) {
-  return wavBytes(WavFormat{1, 2, 44100, 16}, pcm16(interleaved));
+  return wavBytes(wavFormat(1, 2, 44100, 16), pcm16(interleaved));
 }
 
 // frames of stereo where both channels hold value.

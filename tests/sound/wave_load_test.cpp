@@ -43,14 +43,24 @@ TEST_F(LoadingEngine, ConvertsEveryPcmVariantKeepingTheWholeSound) {
     std::memcpy(&bits, &half, 4);
     putLe(float32, bits, 4);
   }
+  // IMA ADPCM, mono, 256-byte blocks of 505 frames: a header of predictor
+  // 8192 and step index 0, then nibbles of 0 that hold the level.
+  std::vector<uint8_t> adpcm;
+  for (int block = 0; block < 3; ++block) {
+    putLe(adpcm, 8192, 2);
+    putLe(adpcm, 0, 2);
+    adpcm.insert(adpcm.end(), 252, 0);
+  }
+  const WavFormat imaAdpcm = wavFormat(0x11, 1, 22050, 4, 256, {2, 0, 505 & 0xFF, 505 >> 8});
   const std::vector<ConversionCase> cases = {
-      {"8-bit mono 22050 Hz", {1, 1, 22050, 8}, pcm8(1000, 128 + 64), 2000, 16384},
-      {"8-bit mono 22050 Hz, odd length", {1, 1, 22050, 8}, pcm8(12345, 128 - 32), 24690, -8192},
-      {"16-bit stereo 44100 Hz", {1, 2, 44100, 16}, pcm16(std::vector<int16_t>(2 * 1234, 4321)), 1234, 4321},
-      {"16-bit mono 11025 Hz", {1, 1, 11025, 16}, pcm16(std::vector<int16_t>(500, -1000)), 2000, -1000},
-      {"8-bit stereo 44100 Hz", {1, 2, 44100, 8}, pcm8(2 * 777, 128 + 64), 777, 16384},
-      {"16-bit stereo 48000 Hz", {1, 2, 48000, 16}, pcm16(std::vector<int16_t>(2 * 4800, 2000)), 4410, 2000},
-      {"32-bit float stereo 44100 Hz", {3, 2, 44100, 32}, float32, 3000, 16384},
+      {"IMA ADPCM mono 22050 Hz", imaAdpcm, adpcm, 3 * 505 * 2, 8192},
+      {"8-bit mono 22050 Hz", wavFormat(1, 1, 22050, 8), pcm8(1000, 128 + 64), 2000, 16384},
+      {"8-bit mono 22050 Hz, odd length", wavFormat(1, 1, 22050, 8), pcm8(12345, 128 - 32), 24690, -8192},
+      {"16-bit stereo 44100 Hz", wavFormat(1, 2, 44100, 16), pcm16(std::vector<int16_t>(2 * 1234, 4321)), 1234, 4321},
+      {"16-bit mono 11025 Hz", wavFormat(1, 1, 11025, 16), pcm16(std::vector<int16_t>(500, -1000)), 2000, -1000},
+      {"8-bit stereo 44100 Hz", wavFormat(1, 2, 44100, 8), pcm8(2 * 777, 128 + 64), 777, 16384},
+      {"16-bit stereo 48000 Hz", wavFormat(1, 2, 48000, 16), pcm16(std::vector<int16_t>(2 * 4800, 2000)), 4410, 2000},
+      {"32-bit float stereo 44100 Hz", wavFormat(3, 2, 44100, 32), float32, 3000, 16384},
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,18 +120,18 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
       {"cut inside the header", firstBytes(nativeWav(hundredFrames), 30), -1},
       {"no data chunk", withoutDataChunk(), -1},
       {"empty data chunk", nativeWav({}), -1},
-      {"zero channels", wavBytes({1, 0, 44100, 16}, pcm16(hundredFrames)), -1},
-      {"zero sample rate", wavBytes({1, 2, 0, 16}, pcm16(hundredFrames)), -1},
-      {"12-bit samples", wavBytes({1, 2, 44100, 12}, pcm16(hundredFrames)), -1},
-      {"unknown format tag", wavBytes({0x1234, 2, 44100, 16}, pcm16(hundredFrames)), -1},
+      {"zero channels", wavBytes(wavFormat(1, 0, 44100, 16), pcm16(hundredFrames)), -1},
+      {"zero sample rate", wavBytes(wavFormat(1, 2, 0, 16), pcm16(hundredFrames)), -1},
+      {"12-bit samples", wavBytes(wavFormat(1, 2, 44100, 12), pcm16(hundredFrames)), -1},
+      {"unknown format tag", wavBytes(wavFormat(0x1234, 2, 44100, 16), pcm16(hundredFrames)), -1},
       // SDL keeps the whole frames that are there; so do we.
-      {"data chunk claims more than the file holds", wavBytes({1, 2, 44100, 16}, pcm16(hundredFrames), 400 * 100),
+      {"data chunk claims more than the file holds", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(hundredFrames), 400 * 100),
        100},
-      {"data chunk claims 4 GB", wavBytes({1, 2, 44100, 16}, pcm16(hundredFrames), 0xFFFFFFFFll), 100},
+      {"data chunk claims 4 GB", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(hundredFrames), 0xFFFFFFFFll), 100},
       {"data cut inside a frame", firstBytes(nativeWav(hundredFrames), 44 + 4 * 50 + 3), 50},
       // 1 Hz to 44100 Hz stereo would need gigabytes.
-      {"converts to gigabytes", wavBytes({1, 1, 1, 8}, pcm8(200000, 128)), -1},
-      {"converts to gigabytes at 100 Hz", wavBytes({1, 1, 100, 16}, pcm16(std::vector<int16_t>(200000, 0))), -1},
+      {"converts to gigabytes", wavBytes(wavFormat(1, 1, 1, 8), pcm8(200000, 128)), -1},
+      {"converts to gigabytes at 100 Hz", wavBytes(wavFormat(1, 1, 100, 16), pcm16(std::vector<int16_t>(200000, 0))), -1},
   };
   int32_t nextWave = 0;
   for (const BadFile& c : cases) {
