@@ -85,6 +85,11 @@ void expectCountsAddUp(const BetTally& tally, int64_t spins) {
   EXPECT_EQ(tally.hits, spins - tally.classes[kNoWinClass].count);
   EXPECT_EQ(tally.classes[kNoWinClass].returnedActual, 0);
   EXPECT_EQ(tally.jackpotHits, tally.classes[kJackpotClass].count);
+  // Each class pays one amount (the jackpot's always exceeds the bet).
+  int64_t aboveBet = 0;
+  for (const ClassTally& cls : tally.classes)
+    if (cls.count > 0 && cls.minPayout > tally.bet) aboveBet += cls.count;
+  EXPECT_EQ(tally.winsAboveBet, aboveBet);
   for (int32_t reel = 0; reel < kParReels; ++reel) {
     int64_t rested = 0;
     for (int64_t stops : tally.stops[reel]) rested += stops;

@@ -38,14 +38,17 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
+// The sources the figures depend on: rules, generator and clock, this tool.
+const std::string kFigureSources = "src/game src/platform/runtime.cpp tools/par-report";
+
 // The checkout's commit, marked when the rule or tool sources differ from it.
 std::string gitCommit() {
   const std::string dir = TORVEL_SOURCE_DIR;
   const std::string head = commandOutput("git -C '" + dir + "' rev-parse HEAD 2>/dev/null");
   if (head.empty()) return "unknown";
   const std::string changed =
-      commandOutput("git -C '" + dir + "' status --porcelain -- src tools/par-report 2>/dev/null");
-  return changed.empty() ? head : head + " (with uncommitted changes in src/ or tools/par-report/)";
+      commandOutput("git -C '" + dir + "' status --porcelain -- " + kFigureSources + " 2>/dev/null");
+  return changed.empty() ? head : head + " (with uncommitted changes to the rule, runtime or tool sources)";
 }
 
 }  // namespace

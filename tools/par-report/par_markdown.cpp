@@ -18,11 +18,13 @@ std::string delayList(const std::vector<double>& delays) {
 
 std::string rtpCell(double value, double halfWidth) { return formatText("%.2f%% ± %.2f", value, halfWidth); }
 
-std::string hitCell(const BetTally& tally) {
-  const Interval ci = wilson95(tally.hits, tally.spins);
-  const double p = tally.spins ? static_cast<double>(tally.hits) / tally.spins : 0.0;
+std::string proportionCell(int64_t count, int64_t spins) {
+  const Interval ci = wilson95(count, spins);
+  const double p = spins ? static_cast<double>(count) / spins : 0.0;
   return formatText("%.2f%% (%.2f – %.2f)", 100.0 * p, 100.0 * ci.low, 100.0 * ci.high);
 }
+
+std::string hitCell(const BetTally& tally) { return proportionCell(tally.hits, tally.spins); }
 
 std::vector<int64_t> countsOf(const std::array<int64_t, kStopIndices>& counts, int32_t first) {
   return std::vector<int64_t>(counts.begin() + first, counts.end());
@@ -110,15 +112,16 @@ void writeHeadline(std::string& out, const ParResults& results) {
          "long-run average: it grows by 1 coin every tick (60 per second) whatever happens, and every coin it grows "
          "by is paid out by some later five-D spin, so over a long run of bet-3 play five D's return "
          "1000 × P(five D) + (ticks per spin) coins per spin. Only bet 3 counts five reels, so bets 1 and 2 can "
-         "never win it. Intervals are 95%.\n\n";
-  out += "| Bet | Spins | Hit frequency | RTP, jackpot at 1000 | RTP, jackpot at its long-run average |\n";
-  out += "|---|---|---|---|---|\n";
+         "never win it. A hit is any spin that pays, the bet back for a lone D included. Intervals are 95%.\n\n";
+  out += "| Bet | Spins | Hit frequency | Pays more than the bet | RTP, jackpot at 1000 | "
+         "RTP, jackpot at its long-run average |\n";
+  out += "|---|---|---|---|---|---|\n";
   for (const BetTally& tally : results.bets) {
     const std::string longRun = tally.bet == 3
                                     ? rtpCell(longRunRtpPercent(tally), longRunHalfWidthPercent(tally))
                                     : std::string("same (cannot win it)");
-    out += formatText("| %d | %s | %s | %s | %s |\n", tally.bet, groupedCount(tally.spins).c_str(),
-                      hitCell(tally).c_str(), rtpCell(rtpPercent(tally), rtpHalfWidthPercent(tally)).c_str(),
+    out += formatText("| %d | %s | %s | %s | %s | %s |\n", tally.bet, groupedCount(tally.spins).c_str(),
+                      hitCell(tally).c_str(), proportionCell(tally.winsAboveBet, tally.spins).c_str(), rtpCell(rtpPercent(tally), rtpHalfWidthPercent(tally)).c_str(),
                       longRun.c_str());
   }
   out += "\nPrecision of the RTP with the jackpot at 1000. The spins needed for a half-width of ±0.5 percentage "

@@ -105,6 +105,7 @@ SpinRecord playSpin(Session& session, int32_t bet, const PlayerModel& player, Pl
 void tally(BetTally& tally, const SpinRecord& record) {
   const int64_t index = tally.spins++;
   if (record.payout > 0) ++tally.hits;
+  if (record.payout > tally.bet) ++tally.winsAboveBet;
   tally.returnedActual += record.payout;
   addSample(tally.payAt1000, record.payoutAt1000);
   addSample(tally.payLongRun, record.payoutAt1000 + record.cycleTicks);

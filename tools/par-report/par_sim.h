@@ -74,6 +74,7 @@ struct BetTally {
   int32_t bet = 0;
   int64_t spins = 0;
   int64_t hits = 0;
+  int64_t winsAboveBet = 0;  // pays more than the coins bet
   int64_t returnedActual = 0;
   Moments payAt1000;    // per spin
   Moments payLongRun;   // per spin, plus the coins the jackpot grew by meanwhile

@@ -116,7 +116,7 @@ std::string renderStopsSvg(const ParResults& results) {
   const double bar = plotWidth / kStopIndices;
   std::string out = svgOpen(width, height);
   out += formatText("<text x=\"%d\" y=\"24\" font-size=\"15\">Share of spins per stop index and reel "
-                    "(dashed: uniform 1/11)</text>\n",
+                    "(dashed: uniform 1/11; orange: D)</text>\n",
                     left);
   for (int32_t reel = 0; reel < kParReels; ++reel) {
     const double base = titleHeight + panelHeight * (reel + 1) - 20;
@@ -130,8 +130,8 @@ std::string renderStopsSvg(const ParResults& results) {
       out += formatText("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"/>\n", x + 3, base - h,
                         bar - 6, h, stop == 4 ? "#e08a1e" : "#2a6fb0");
       if (reel == kParReels - 1)
-        out += formatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d</text>\n", x + bar / 2, base + 16,
-                          stop);
+        out += formatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d (%s)</text>\n", x + bar / 2,
+                          base + 16, stop, stop == 0 ? "@" : std::string(1, static_cast<char>('A' + stop - 1)).c_str());
     }
     const double yUniform = base - scale / kStopIndices;
     out += formatText("<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#c33\" stroke-dasharray=\"6 4\"/>\n",
