@@ -1,0 +1,86 @@
+// A frame composed by the game from the generated data: the machine has no
+// holes but the HUD opening, and the ticker text fits its dark strip.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "data_paths.h"
+#include "game/game_state.h"
+#include "machine_layout.h"
+#include "platform/gfx.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/scene.h"
+#include "presentation/ticker.h"
+
+namespace {
+
+class ComposedFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(previousDir, sizeof previousDir), nullptr);
+    // The game opens its data relative to the working directory.
+    ASSERT_EQ(chdir(datatest::dataDir().c_str()), 0);
+    testSetClock(5000.0);
+    resetSceneTimers();
+    constructGameState(state);
+    target = gfxCreateImage(kScreenWidth, kScreenHeight);
+    ASSERT_NE(target, nullptr);
+  }
+  void TearDown() override {
+    gfxDestroyImage(target);
+    releaseGameState(state);
+    testClearClock();
+    ASSERT_EQ(chdir(previousDir), 0);
+  }
+  uint32_t at(int x, int y) const { return target->pixels[static_cast<size_t>(y) * target->width + x] & 0xFFFFFFu; }
+
+  char previousDir[PATH_MAX] = {};
+  GameState state;
+  GfxImage* target = nullptr;
+};
+
+TEST_F(ComposedFrame, MachineCoversEverythingButTheHudWhichShowsThroughTheOpening) {
+  // The target starts in the key colour: any hole in the machine stays so.
+  drawScene(state, target);
+  drawReels(state, target);
+  drawBetLights(state, target);
+  size_t holes = 0, yellow = 0;
+  for (int y = 90; y < 580; ++y)
+    for (int x = 140; x < 660; ++x)
+      if (at(x, y) == 0xFF00FFu) ++holes;
+  for (int y = kHudOpening.y; y < kHudOpening.y + kHudOpening.height; ++y)
+    for (int x = kHudOpening.x; x < kHudOpening.x + kHudOpening.width; ++x)
+      if (at(x, y) == 0xFFFF00u) ++yellow;
+  EXPECT_EQ(holes, 0u);
+  EXPECT_GT(yellow, 200u) << "the coin and bet read-out is visible";
+}
+
+TEST_F(ComposedFrame, TickerTextStaysOnItsStripAndRoughlyCentred) {
+  drawScene(state, target);
+  GfxImage* before = gfxCreateImage(kScreenWidth, kScreenHeight);
+  ASSERT_NE(before, nullptr);
+  before->pixels = target->pixels;
+  // The longest opening line, placed as the ticker places it.
+  const std::string line = "for 2014 Tessaline Game Competition";
+  drawFontText(state.fontTitle, target, 400 - 7 * static_cast<int>(line.size()), kTickerTop, line);
+  int left = kScreenWidth, right = -1;
+  size_t outside = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      if (target->pixels[i] == before->pixels[i]) continue;
+      const PixelRect& s = kTickerStrip;
+      if (x < s.x || x >= s.x + s.width || y < s.y || y >= s.y + s.height) ++outside;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  gfxDestroyImage(before);
+  ASSERT_GE(right, left) << "the text was drawn";
+  EXPECT_EQ(outside, 0u);
+  EXPECT_NEAR((left + right) / 2.0, 400.0, 25.0);
+}
+
+}  // namespace
