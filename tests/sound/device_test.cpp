@@ -101,4 +101,21 @@ TEST_F(DeviceEngine, MainThreadCallsRaceNothingWhileTheAudioThreadMixes) {
   EXPECT_GT(round, 10);
 }
 
+TEST_F(DeviceEngine, TheProcessEndsCleanlyWhileSoundsAreStillPlaying) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  writeFile("long.wav", nativeWav(constantStereo(44100, 500)));
+  EXPECT_EXIT(
+      {
+        if (sndInit(44100, 2, 3, 2048, -1) == 0) {
+          std::_Exit(3);
+        }
+        for (int i = 0; i < 20; ++i) {
+          sndPlaySound(loadPlayable("long.wav"), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
