@@ -98,16 +98,22 @@ TEST(Starfield, CreationDrawsPositionsAndColoursFromTheGenerator) {
   Starfield field;
   createStarfield(field, 2, 800, 600);
   testSetRandomSource(nullptr);
-  ASSERT_EQ(field.dotCount, 2);
-  EXPECT_FLOAT_EQ(field.dots[0].x, 400.0f);
-  EXPECT_FLOAT_EQ(field.dots[0].y, 150.0f);
-  EXPECT_EQ(field.dots[0].colour, 12582911u);  // 0.75 * 16777215 = 12582911.25
-  EXPECT_FLOAT_EQ(field.dots[1].x, 80.0f);
-  EXPECT_FLOAT_EQ(field.dots[1].y, 540.0f);
-  EXPECT_EQ(field.dots[1].colour, 16777215u);  // rounds up to white
-  EXPECT_EQ(field.speed, 0.0f);
-  EXPECT_EQ(field.angle, 0.0f);
+  // The thread is already stepping (at speed 0): read under its lock.
+  lockAcquire(field.lock);
+  const int32_t count = field.dotCount;
+  const std::vector<StarDot> dots(field.dots, field.dots + count);
+  const float speed = field.speed, angle = field.angle;
+  lockRelease(field.lock);
   stopStarfield(field);
+  ASSERT_EQ(count, 2);
+  EXPECT_FLOAT_EQ(dots[0].x, 400.0f);
+  EXPECT_FLOAT_EQ(dots[0].y, 150.0f);
+  EXPECT_EQ(dots[0].colour, 12582911u);  // 0.75 * 16777215 = 12582911.25
+  EXPECT_FLOAT_EQ(dots[1].x, 80.0f);
+  EXPECT_FLOAT_EQ(dots[1].y, 540.0f);
+  EXPECT_EQ(dots[1].colour, 16777215u);  // rounds up to white
+  EXPECT_EQ(speed, 0.0f);
+  EXPECT_EQ(angle, 0.0f);
 }
 
 TEST(Starfield, StopRightAfterCreationWaitsForTheThread) {
@@ -124,23 +130,29 @@ TEST(Starfield, SameLayoutOnEveryCreationAndTheThreadMovesIt) {
   Starfield first, second;
   reseedRandomWith(0);
   createStarfield(first, 200, 800, 600);
+  lockAcquire(first.lock);
+  const std::vector<StarDot> initial(first.dots, first.dots + 200);
+  lockRelease(first.lock);
   reseedRandomWith(0);
   createStarfield(second, 200, 800, 600);
   // Speed 0 until the drift is set: both are still the same.
   sleepMs(80);
   lockAcquire(first.lock);
-  lockAcquire(second.lock);
-  std::vector<StarDot> still(first.dots, first.dots + 200);
-  for (int32_t i = 0; i < 200; ++i) {
-    ASSERT_EQ(first.dots[i].x, second.dots[i].x) << i;
-    ASSERT_EQ(first.dots[i].y, second.dots[i].y) << i;
-    ASSERT_EQ(first.dots[i].colour, second.dots[i].colour) << i;
-    ASSERT_GE(first.dots[i].x, 0.0f);
-    ASSERT_LT(first.dots[i].x, 800.0f);
-    ASSERT_LT(first.dots[i].y, 600.0f);
-  }
-  lockRelease(second.lock);
+  const std::vector<StarDot> still(first.dots, first.dots + 200);
   lockRelease(first.lock);
+  lockAcquire(second.lock);
+  const std::vector<StarDot> twin(second.dots, second.dots + 200);
+  lockRelease(second.lock);
+  for (int32_t i = 0; i < 200; ++i) {
+    EXPECT_EQ(still[i].x, twin[i].x) << i;
+    EXPECT_EQ(still[i].y, twin[i].y) << i;
+    EXPECT_EQ(still[i].colour, twin[i].colour) << i;
+    EXPECT_EQ(still[i].x, initial[i].x) << i;
+    EXPECT_EQ(still[i].y, initial[i].y) << i;
+    EXPECT_GE(still[i].x, 0.0f);
+    EXPECT_LT(still[i].x, 800.0f);
+    EXPECT_LT(still[i].y, 600.0f);
+  }
 
   setDrift(first, 1.2f, 10.0f);
   sleepMs(150);
