@@ -216,7 +216,10 @@ void writeDelays(std::string& out, const ParResults& results) {
   if (results.delays.empty()) return;
   out += "## The armed stop and the player's timing\n\n";
   out += "Bet 3 played again with a fixed press delay (no random part), same seed. If timing gave the player "
-         "control, the RTP or the stops of the reels stopped by SPIN would move with the delay.\n\n";
+         "control, the RTP or the stops of the reels stopped by SPIN would move with the delay. A press stops the "
+         "waiting reel dead at its full speed of 30 to 34 pixels per tick, and it then creeps to the next symbol "
+         "boundary; a symbol is 85 pixels, so the reel passes one in under 3 ticks (50 ms) and a press would have "
+         "to be right to the frame to pick a letter.\n\n";
   out += "| Press delay | RTP, jackpot at 1000 | Hit frequency | Spins with a SPIN stop | Reels stopped by SPIN | "
          "of them on D | χ² (df) of their stops vs uniform, p |\n";
   out += "|---|---|---|---|---|---|---|\n";
