@@ -24,6 +24,7 @@ struct Window {
   std::string error;
   int lockDepth = 0;
   int32_t wheel = 0;
+  uint32_t pressedThisPump = 0;  // SDL button masks pressed since the last pump
   std::chrono::steady_clock::time_point lastPump{};
   bool exitHookRegistered = false;
 };
@@ -47,6 +48,9 @@ void handleEvent(const SDL_Event& event) {
       if (code > 0) inputSetDeviceKey(code, event.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      window.pressedThisPump |= SDL_BUTTON(event.button.button);
+      break;
     case SDL_MOUSEWHEEL:
       window.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       break;
@@ -61,7 +65,8 @@ GfxMouseState readPointer() {
   if (SDL_GetMouseFocus() != window.sdl || SDL_GetKeyboardFocus() != window.sdl) return state;
   int x = 0;
   int y = 0;
-  uint32_t buttons = SDL_GetMouseState(&x, &y);
+  // A click quicker than one pump still shows as held until the next pump.
+  uint32_t buttons = SDL_GetMouseState(&x, &y) | window.pressedThisPump;
   if (x < 0 || y < 0 || x >= window.surface.width || y >= window.surface.height) return state;
   state.x = x;
   state.y = y;
@@ -79,6 +84,7 @@ void pumpEvents() {
   auto now = std::chrono::steady_clock::now();
   if (now - window.lastPump < std::chrono::milliseconds(1)) return;
   window.lastPump = now;
+  window.pressedThisPump = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   inputSetDeviceMouse(readPointer());
