@@ -2,6 +2,7 @@
 // load (or load only what they really hold).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -156,6 +157,25 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
   }
   writeFile("good.wav", nativeWav(hundredFrames));
   EXPECT_EQ(loadWave("good.wav"), nextWave) << "the engine goes on after every bad file";
+}
+
+TEST_F(LoadingEngine, AHeaderClaimingGigabytesCostsNoMoreThanTheFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers reserve far more address space than the limit below";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  writeFile("claim.wav", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(constantStereo(100, 1)), 0xFFFFFFF0ll));
+  EXPECT_EXIT(
+      {
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 512ull << 20;
+        setrlimit(RLIMIT_AS, &limit);
+        int64_t frames = 0;
+        const int32_t wave = loadWave("claim.wav");
+        std::_Exit(wave == 0 && sndWaveFrames(wave, &frames) == 1 && frames == 100 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(LoadingEngine, MissingFilesAndFoldersFail) {
