@@ -183,9 +183,17 @@ TEST_F(BmpTest, UnreadableFilesLeaveTheImageUnchanged) {
   EXPECT_EQ(image->pixels, std::vector<uint32_t>(16, kKeyColour));
 }
 
-TEST_F(BmpTest, NoImageAndNoWindowLoadsNothing) {
+TEST_F(BmpTest, NoImageMeansTheWindowSurface) {
   std::string path = write("small.bmp", encodeBmp(kSmall, 24));
-  EXPECT_EQ(gfxLoadBmp(path, nullptr), 0);
+  EXPECT_EQ(gfxLoadBmp(path, nullptr), 0);  // no window yet: nowhere to go
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  EXPECT_EQ(gfxLoadBmp(path, nullptr), 1);
+  GfxImageInfo info;
+  ASSERT_EQ(gfxImageInfo(nullptr, &info), 1);
+  EXPECT_EQ(info.pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(info.pixels[800 + 2], 0xFF000000u);
+  EXPECT_EQ(info.pixels[3], 0xFF000000u);  // beyond the picture: the black of a new window
+  gfxCloseWindow();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +126,21 @@ TEST_F(WindowTest, MouseIsAllMinusOneWithoutAPointer) {
   testClearInput();
   EXPECT_EQ(gfxMouse(&state), 0);
   EXPECT_EQ(state.x, -1);
+}
+
+TEST(WindowFailure, ReportsTheDriversErrorText) {
+  // A fresh process, so the video driver is chosen anew.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+        bool failed = gfxOpenWindow(800, 600, 32, 1, false, true, 0) == 0;
+        GfxImageInfo info;
+        bool noSurface = gfxImageInfo(nullptr, &info) == 0;
+        std::fprintf(stderr, "error text: %s\n", gfxWindowError().c_str());
+        std::exit(failed && noSurface && !gfxWindowError().empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "error text: .+");
 }
 
 // USB keyboard usages (what SDL scancodes number) to PC set 1.
