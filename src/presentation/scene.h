@@ -7,13 +7,19 @@
 #include "game/game_state.h"
 #include "platform/gfx.h"
 
+// Machine picture and blinking sign via the canvas, with the HUD panel under it.
 void drawScene(GameState& state, GfxImage* target);
+// Coin and bet read-out or the win banner at (240, 512); expires the banner.
 void drawHudPanel(GameState& state, GfxImage* target);
+// The five reel windows.
 void drawReels(GameState& state, GfxImage* target);
+// 241 strip rows from reelPos[reel], wrapping past the strip's last row.
 void drawReelWindow(GameState& state, GfxImage* target, int32_t reel);
+// Blinking frames around the reels the bet covers, and the centre band.
 void drawBetLights(GameState& state, GfxImage* target);
 // Seven nested one-pixel outlines from 3 outside to 3 inside the rectangle.
 void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+// The pay table for 8 seconds after the help key.
 void drawHelpCard(GameState& state, GfxImage* target);
 
 // Blink phases kept from frame to frame; reset for tests.

@@ -26,6 +26,7 @@ struct Starfield {
 
 // Spreads count dots over width x height and starts the stepping thread.
 void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height);
+// Sets direction (radians, 0 = right, towards down) and pixels per step.
 void setDrift(Starfield& field, float angle, float speed);
 // Draws every dot as a 3 x 3 square on the window surface.
 void drawStarfield(Starfield& field);
