@@ -78,6 +78,10 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 void keepSamples(WaveData& wave, const Uint8* bytes, uint64_t byteCount, int32_t channels) {
   const uint64_t frameBytes = sizeof(int16_t) * static_cast<uint64_t>(channels);
   const uint64_t frames = byteCount / frameBytes;
+  wave.frames = 0;
+  if (frames == 0) {
+    return;
+  }
   wave.samples.resize(frames * static_cast<uint64_t>(channels));
   std::memcpy(wave.samples.data(), bytes, frames * frameBytes);
   wave.frames = static_cast<int64_t>(frames);

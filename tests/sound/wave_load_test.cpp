@@ -130,6 +130,7 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
        100},
       {"data chunk claims 4 GB", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(hundredFrames), 0xFFFFFFFFll), 100},
       {"data cut inside a frame", firstBytes(nativeWav(hundredFrames), 44 + 4 * 50 + 3), 50},
+      {"converts to no frame at all", wavBytes(wavFormat(1, 1, 4000000, 8), pcm8(50, 128)), -1},
       // 1 Hz to 44100 Hz stereo would need gigabytes.
       {"converts to gigabytes", wavBytes(wavFormat(1, 1, 1, 8), pcm8(200000, 128)), -1},
       {"converts to gigabytes at 100 Hz", wavBytes(wavFormat(1, 1, 100, 16), pcm16(std::vector<int16_t>(200000, 0))), -1},
