@@ -252,5 +252,6 @@ void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t c
 
 void gfxClear() {
   GfxImage* surface = windowSurface();
-  if (surface) std::fill(surface->pixels.begin(), surface->pixels.end(), 0xFF000000u);
+  // The vectorised row fill: a plain std::fill is not vectorised at -O2.
+  if (surface) fillRow(surface->pixels.data(), static_cast<int64_t>(surface->pixels.size()), 0xFF000000u);
 }
