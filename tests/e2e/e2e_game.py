@@ -1,0 +1,483 @@
+#!/usr/bin/env python3
+"""End-to-end checks of torvel-slots as a player meets it.
+
+    e2e_game.py SCENARIO --game PATH --data DIR
+
+DIR holds the generated images/, sounds/ and font folders. The X display is
+$TORVEL_TEST_DISPLAY, or a private Xvfb when that is unset."""
+
+import argparse
+import os
+import re
+import sys
+import time
+
+from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for
+
+# ---- The machine as drawn -------------------------------------------------------
+
+BUTTONS = {"coin": (148, 425), "bet_one": (290, 425), "bet_max": (432, 425), "spin": (572, 425)}
+HUD_ORIGIN = (240, 512)
+HUD_SIZE = (318, 56)
+YELLOW = (255, 255, 0)
+GREEN = (0, 255, 0)
+BLACK = (0, 0, 0)
+OPENING = ["Torvel Slots!", "By Ansel Quorrigan", "for 2014 Tessaline Game Competition"]
+EFFECTS = ["casino", "slot_payoff", "coin_drop", "spinstop", "payout"]
+SECOND = 44100  # output frames
+
+
+def button_centre(name):
+    x, y = BUTTONS[name]
+    return x + 22, y + 15
+
+
+# ---- The pay table, stated on its own -------------------------------------------
+# Prize for three, four and five equal letters in a row on the counted reels;
+# "bet" entries are multiplied by the bet.
+PAY_TABLE = {
+    "A": (("bet", 9), ("bet", 18), ("bet", 27)),
+    "B": (31, 314, 3141),
+    "C": (("bet", 3), ("bet", 6), ("bet", 9)),
+    "D": (99, 999, "jackpot"),
+    "E": (("bet", 5), ("bet", 10), ("bet", 15)),
+    "F": (("bet", 6), ("bet", 12), ("bet", 18)),
+    "G": (("bet", 1), ("bet", 2), ("bet", 3)),
+    "H": (("bet", 2), ("bet", 4), ("bet", 6)),
+    "I": (("bet", 7), ("bet", 14), ("bet", 21)),
+    "J": (27, 271, 2718),
+}
+
+
+def expected_payout(combination, bet):
+    """Payout of a combination, or "jackpot" for five D's."""
+    longest, letter, run = 0, None, 1
+    for i in range(1, len(combination) + 1):
+        if i < len(combination) and combination[i] == combination[i - 1]:
+            run += 1
+            continue
+        if run > longest:
+            longest, letter = run, combination[i - 1]
+        run = 1
+    if longest >= 3 and letter in PAY_TABLE:
+        prize = PAY_TABLE[letter][longest - 3]
+        return prize[1] * bet if isinstance(prize, tuple) else prize
+    return bet if "D" in combination else 0
+
+
+def self_check_pay_table():
+    cases = [("BBB", 1, 31), ("ABBB", 2, 31), ("ABBBB", 3, 314), ("DDDDA", 3, 999), ("GGGGG", 3, 9),
+             ("IIII", 2, 28), ("AAA", 1, 9), ("CEEEF", 3, 15), ("EEDEE", 3, 3), ("AAAD", 2, 18),
+             ("AAJ", 1, 0), ("@@@", 1, 0), ("@@@D", 2, 2), ("DDDDD", 3, "jackpot")]
+    for combination, bet, pay in cases:
+        assert expected_payout(combination, bet) == pay, (combination, bet)
+
+
+# ---- Reading the screen --------------------------------------------------------
+
+class Scene:
+    """What the test knows of the data, to tell what a screenshot shows."""
+
+    def __init__(self, data_dir):
+        self.machine = Picture.from_bmp(os.path.join(data_dir, "images", "slotmach.bmp"))
+        self.payouts = Picture.from_bmp(os.path.join(data_dir, "images", "payouts.bmp"))
+        self.hud_font = Font(os.path.join(data_dir, "OCRAEXT_14"))
+        self.title_font = Font(os.path.join(data_dir, "Arial_22"))
+        # Panel pixels the machine picture lets through.
+        self.hud_visible = [(x, y) for y in range(HUD_SIZE[1]) for x in range(HUD_SIZE[0])
+                            if self.machine.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) == MAGENTA]
+        self._ticker = {}
+        self.card = [((500 + x, 40 + y), self.payouts.pixel(x, y)) for y in range(0, 500, 3) for x in range(0, 300, 3)
+                     if self.payouts.pixel(x, y) != MAGENTA]
+
+    def hud_mismatch(self, shot, coins, bet):
+        """Visible panel pixels that differ from the read-out (one wrong digit
+        is about 40)."""
+        text = self.hud_font.glyph_pixels("Coins %06d" % coins, 20, 7, YELLOW)
+        text.update(self.hud_font.glyph_pixels("Bet %d" % bet, 240, 7, YELLOW))
+        text.update(self.hud_font.glyph_pixels("Press F12 for Help", 70, 30, YELLOW))
+        wrong = sum(1 for (x, y) in self.hud_visible
+                    if shot.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) != text.get((x, y), BLACK))
+        return wrong
+
+    def ticker_match(self, shot, message, drawn_part=None):
+        """Share of the message's glyph pixels on the ticker line (y = 95, centred
+        as 400 - 7 n); drawn_part limits the check to a prefix."""
+        key = (message, drawn_part)
+        if key not in self._ticker:
+            x = 400 - 7 * len(message)
+            pixels = self.title_font.glyph_pixels(drawn_part or message, x, 95)
+            self._ticker[key] = [(p, c) for p, c in pixels.items() if 0 <= p[0] < 800]
+        pixels = self._ticker[key]
+        return sum(1 for (x, y), c in pixels if shot.pixel(x, y) == c) / max(len(pixels), 1)
+
+    def ticker_shows(self, shot):
+        for message in OPENING + ["Press SPIN to Stop"]:
+            if self.ticker_match(shot, message) > 0.98:
+                return message
+        if self.ticker_match(shot, "JACKPOT 1,000", "JACKPOT 1,") > 0.98:
+            return "JACKPOT"
+        return None
+
+    def card_match(self, shot):
+        return sum(1 for (x, y), c in self.card if shot.pixel(x, y) == c) / len(self.card)
+
+
+def light_colours(shot):
+    """Colour of each bet-light frame's outer corner."""
+    return [shot.pixel(157 + 100 * i, 157) for i in range(5)]
+
+
+def lit_reels(bet_lines):
+    return {0: 0, 1: 3, 2: 4, 3: 5}[bet_lines]
+
+
+# ---- Playing ---------------------------------------------------------------------
+
+class Player:
+    """A game run with the bookkeeping a player keeps in his head."""
+
+    def __init__(self, game, scene):
+        self.game, self.scene = game, scene
+        self.coins, self.bet, self.bet_lines = 10, 0, 0
+        self.armed_checked = False
+        self.ticker_readable = True  # False without the font files
+
+    def wait_hud(self, timeout=10):
+        """Until the panel shows the expected coins and bet."""
+        def shows():
+            return self.scene.hud_mismatch(self.game.screenshot(), self.coins, self.bet) <= 4
+        wait_for(shows, timeout, 0.1, "the panel to read Coins %06d Bet %d" % (self.coins, self.bet))
+
+    def check_lights(self, samples=8):
+        """Lit frames blink green and black; the others stay black."""
+        seen = [set() for _ in range(5)]
+        for _ in range(samples):
+            for i, colour in enumerate(light_colours(self.game.screenshot())):
+                seen[i].add(colour)
+            time.sleep(0.12)
+        lit = lit_reels(self.bet_lines)
+        for i in range(5):
+            if i < lit:
+                check(seen[i] == {GREEN, BLACK}, "bet light %d (lit) showed %s" % (i, sorted(seen[i])))
+            else:
+                check(seen[i] == {BLACK}, "bet light %d (unlit) showed %s" % (i, sorted(seen[i])))
+
+    def insert_coin(self, by_click=False):
+        if by_click:
+            self.game.click(*button_centre("coin"))
+        else:
+            self.game.key("F1")
+        self.coins += 1
+
+    def bet_one(self, by_click=False):
+        if by_click:
+            self.game.click(*button_centre("bet_one"))
+        else:
+            self.game.key("F2")
+        if self.bet < 3 and self.coins > 0:
+            self.bet += 1
+            self.coins -= 1
+            self.bet_lines = self.bet
+
+    def bet_max(self, by_click=False):
+        if by_click:
+            self.game.click(*button_centre("bet_max"))
+        else:
+            self.game.key("F3")
+        if self.coins > 2 and self.bet < 3:
+            self.coins -= 3 - self.bet
+            self.bet = self.bet_lines = 3
+
+    def press_spin(self, by_click):
+        if by_click:
+            self.game.click(*button_centre("spin"))
+        else:
+            self.game.key("F4")
+
+    def spin(self, by_click=False, audio=False):
+        """Starts a spin, brings it to its end and checks the trace and the payout."""
+        game = self.game
+        start = len(game.trace())
+        before = game.audio_position()
+        self.press_spin(by_click)
+        if audio:
+            game.wait_audio(before + SECOND * 6 // 10)
+            check(game.audio_peak(before, before + SECOND * 6 // 10) > 1000, "no spin-start sound")
+        letters = ""
+        at = start
+        for k in range(5):
+            at, line = game.wait_trace(lambda l: l.startswith("Roll "), at, 20, "Roll %d" % k)
+            match = re.fullmatch(r"Roll (\d) Pos (\d+)", line)
+            check(match and int(match.group(1)) == k, "expected 'Roll %d Pos n', got %r" % (k, line))
+            position = int(match.group(2))
+            check(0 <= position <= 10, "stop index %d out of range" % position)
+            letters += chr(64 + position)
+            if audio:
+                sounded = game.audio_position()
+                game.wait_audio(sounded + SECOND // 4)
+                check(game.audio_peak(sounded - 4096, sounded + SECOND // 4) > 1000, "no reel-stop sound, reel %d" % k)
+            if "I" in letters and k < 4:
+                # Once armed the stop stays armed: every later reel waits for SPIN.
+                self.stop_armed(k, at, by_click)
+            at += 1
+        combination = letters[:self.bet + 2]
+        at, line = game.wait_trace(lambda l: l.startswith("Combo "), at, 10, "the Combo line")
+        check(line == "Combo " + combination, "expected %r, got %r" % ("Combo " + combination, line))
+        at, line = game.wait_trace(lambda l: l.startswith("Winnings="), at, 10, "the Winnings line")
+        lines = game.trace()
+        check(lines.index(line, at) == at and lines[at - 1].startswith("Combo "),
+              "Winnings does not follow Combo: %r" % lines[at - 2:at + 1])
+        paid = int(line[len("Winnings="):])
+        expected = expected_payout(combination, self.bet)
+        if expected == "jackpot":
+            check(paid >= 1000, "five D's paid %d, less than the jackpot's start" % paid)
+        else:
+            check(paid == expected, "%s with bet %d paid %d, the pay table says %d"
+                  % (combination, self.bet, paid, expected))
+        print("spin: %s bet %d -> %d" % (letters, self.bet, paid))
+        if audio:
+            settled = game.audio_position()
+            game.wait_audio(settled + SECOND * 13 // 10)
+            peak = game.audio_peak(settled + SECOND // 2, settled + SECOND * 13 // 10)
+            if paid > 0:
+                check(peak > 1000, "a win of %d played no payout sound" % paid)
+            else:
+                check(peak < 200, "a spin without a win was followed by sound (peak %d)" % peak)
+        self.coins += paid
+        self.bet = 0
+        return letters, paid
+
+    def stop_armed(self, k, at, by_click):
+        """Reel k rested while the stop is armed: the next reel spins until SPIN."""
+        game = self.game
+        if not self.armed_checked:
+            self.armed_checked = True
+            rested = time.monotonic()
+            # The machine offers the stop on the ticker and waits: no reel rests meanwhile.
+            if self.ticker_readable:
+                wait_for(lambda: self.scene.ticker_shows(game.screenshot()) == "Press SPIN to Stop", 25, 0.1,
+                         "'Press SPIN to Stop' on the ticker")
+            while time.monotonic() - rested < 3.0:
+                time.sleep(0.1)
+            waiting = [l for l in game.trace()[at + 1:] if l.startswith("Roll ")]
+            check(not waiting, "reel %d rested without SPIN: %r" % (k + 1, waiting))
+            pressed = time.monotonic()
+            game.key("F4")
+            clicked, _ = game.wait_trace(lambda l: l == "GameState.flagSpinClicked = 1", at + 1, 5,
+                                         "'GameState.flagSpinClicked = 1' after F4")
+            game.wait_trace(lambda l: l.startswith("Roll %d " % (k + 1)), clicked + 1, 5,
+                            "Roll %d promptly after SPIN" % (k + 1))
+            print("armed stop: reel %d rested %.2f s after SPIN" % (k + 1, time.monotonic() - pressed))
+            return
+        self.press_spin(by_click)
+        game.wait_trace(lambda l: l == "GameState.flagSpinClicked = 1", at + 1, 5,
+                        "'GameState.flagSpinClicked = 1' after SPIN")
+
+
+def expected_start_trace(missing_sounds=False):
+    lines = ["Sound Initialized!"]
+    for handle, name in enumerate(EFFECTS):
+        path = "sounds\\%s.wav" % name
+        lines.append("Loading->" + path)
+        if missing_sounds:
+            lines += ["Error loading " + path, "Sound Loaded #0"]
+        else:
+            lines += [str(handle), "Sound Loaded #%d" % handle]
+    return lines
+
+
+def play_a_spin(player):
+    """Any player's first minute: a coin, a bet, a spin to its end."""
+    player.insert_coin()
+    player.bet_one()
+    player.spin()
+
+
+# ---- Scenarios -------------------------------------------------------------------
+
+def scenario_startup(args, display, scene):
+    game = Game(args.game, args.data, display)
+    try:
+        game.wait_window()
+        check(game.title() == "Torvel Slots", "window title %r" % game.title())
+        player = Player(game, scene)
+        # The opening lines in order, then the jackpot line.
+        shown = []
+        while time.monotonic() - game.appeared < 14 and (not shown or shown[-1][1] != "JACKPOT"):
+            shot = game.screenshot()
+            shown.append((time.monotonic() - game.appeared, scene.ticker_shows(shot)))
+            check(set(light_colours(shot)) == {BLACK}, "bet lights lit without a bet")
+        order = []
+        for _, message in shown:
+            if message and (not order or order[-1] != message):
+                order.append(message)
+        check(order == OPENING + ["JACKPOT"], "ticker showed %s" % order)
+        second = [t for t, m in shown if m == OPENING[1]]
+        check(1.8 <= second[-1] - second[0] <= 4.0, "'%s' showed for %.1f s" % (OPENING[1], second[-1] - second[0]))
+        player.wait_hud(5)
+        trace = game.trace()
+        check(trace == expected_start_trace(), "start-up trace:\n" + "\n".join(trace))
+        # The ambience plays from the first frame.
+        check(game.audio_peak(0, game.audio_position()) > 1000, "no ambience on the sound output")
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_bets_and_spins(args, display, scene):
+    game = Game(args.game, args.data, display, silent_ambience=True)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        game.wait_audio(SECOND)
+        check(game.audio_peak(0, game.audio_position()) < 100, "sound while nothing happens")
+        before = game.audio_position()
+        player.insert_coin()
+        game.wait_audio(before + SECOND * 8 // 10)
+        check(game.audio_peak(before, before + SECOND * 8 // 10) > 1000, "no coin sound")
+        player.insert_coin(by_click=True)
+        player.insert_coin()
+        player.wait_hud()
+        player.bet_one()
+        player.wait_hud()
+        player.check_lights()
+        player.spin(audio=True)
+        player.wait_hud()
+        player.bet_max(by_click=True)
+        player.wait_hud()
+        player.check_lights()
+        player.spin(by_click=True, audio=True)
+        player.wait_hud()
+        # On until a reel rests on stop 9 with reels left to stop.
+        spins = 2
+        while not player.armed_checked or spins < 4:
+            check(spins < 30, "no reel rested on stop 9 in %d spins" % spins)
+            while player.coins < 3:
+                player.insert_coin(by_click=spins % 2 == 0)
+            if spins % 2:
+                player.bet_max()
+            else:
+                player.bet_one(by_click=True)
+            player.spin(by_click=spins % 3 == 0)
+            spins += 1
+        player.wait_hud()
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_help_card(args, display, scene):
+    game = Game(args.game, args.data, display)
+    try:
+        game.wait_window()
+        check(scene.card_match(game.screenshot()) < 0.5, "help card shown before F12")
+        game.key("F12")
+        wait_for(lambda: scene.card_match(game.screenshot()) > 0.99, 5, 0.1, "the help card after F12")
+        time.sleep(3)
+        game.key("F12")
+        last = time.monotonic()
+        while time.monotonic() - last < 5.5:
+            time.sleep(0.5)
+            check(scene.card_match(game.screenshot()) > 0.99,
+                  "help card gone %.1f s after the last F12" % (time.monotonic() - last))
+        wait_for(lambda: scene.card_match(game.screenshot()) < 0.5, 8, 0.1, "the help card to go")
+        gone = time.monotonic() - last
+        print("help card gone %.2f s after the last F12" % gone)
+        check(gone >= 7.0, "help card went after %.1f s" % gone)
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_close_and_escape(args, display, scene):
+    game = Game(args.game, args.data, display)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        game.close_button()
+        time.sleep(2)
+        check(game.process.poll() is None, "the close button ended the game (status %s)" % game.process.poll())
+        first = game.screenshot()
+        time.sleep(0.5)
+        check(game.screenshot().rgb != first.rgb, "no new frames after the close button")
+        player.insert_coin()
+        player.wait_hud()
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_missing_images(args, display, scene):
+    game = Game(args.game, args.data, display, missing=("images",))
+    try:
+        game.wait_window()
+        play_a_spin(Player(game, scene))
+        shot = game.screenshot()
+        for i in range(5):
+            check(shot.pixel(200 + 100 * i, 200) == MAGENTA, "reel window %d is not magenta without a strip" % i)
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_missing_sounds(args, display, scene):
+    game = Game(args.game, args.data, display, missing=("sounds",))
+    try:
+        game.wait_window()
+        play_a_spin(Player(game, scene))
+        trace = game.trace()
+        check(trace[:16] == expected_start_trace(missing_sounds=True), "start-up trace:\n" + "\n".join(trace[:16]))
+        check(game.audio_peak(0, game.audio_position()) == 0, "sound without any sound file")
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_missing_fonts(args, display, scene):
+    game = Game(args.game, args.data, display, missing=("OCRAEXT_14", "Arial_22"))
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        player.ticker_readable = False
+        play_a_spin(player)
+        # The built-in font still writes the read-out.
+        shot = game.screenshot()
+        lit = sum(1 for (x, y) in scene.hud_visible if shot.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) != BLACK)
+        check(lit > 50, "nothing drawn on the panel without fonts")
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--data", required=True)
+    args = parser.parse_args()
+    args.game, args.data = os.path.abspath(args.game), os.path.abspath(args.data)
+    self_check_pay_table()
+    try:
+        display = Display()
+    except Skip as reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP
+    try:
+        started = time.monotonic()
+        SCENARIOS[args.scenario](args, display, Scene(args.data))
+        print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
+        return 0
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        display.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
