@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/frame_loop.h"
 #include "game/game_state.h"
 #include "platform/gfx.h"
 #include "presentation/bitmap_font.h"
@@ -70,12 +71,7 @@ struct Machine {
     state.fontHud.image = makeFont(10, 14, 1);  // about 950 x 14, like the 14-px OCR font
     state.fontWin.image = makeFont(10, 14, 2);
     state.fontTitle.image = makeFont(13, 22, 3);
-    state.canvas = gfxCreateImage(800, 600);
-    state.imgMachine = gfxCreateImage(800, 600);
-    state.imgSign = gfxCreateImage(445, 72);
-    state.imgReelStrip = gfxCreateImage(85, 935);
-    state.imgHudPanel = gfxCreateImage(318, 56);
-    state.imgPayouts = gfxCreateImage(300, 500);
+    createGameImages(state);
     paintMachineLike(state.imgMachine, 10);
     paintMachineLike(state.imgSign, 11);
     paintMachineLike(state.imgReelStrip, 12);
@@ -91,15 +87,7 @@ struct Machine {
     releaseGameState(state);
   }
 
-  void draw() {
-    gfxClear();
-    drawStarfield(stars);
-    drawScene(state, nullptr);
-    drawReels(state, nullptr);
-    drawBetLights(state, nullptr);
-    drawTicker(state, nullptr);
-    drawHelpCard(state, nullptr);
-  }
+  void draw() { composeFrame(state, stars); }
 };
 
 Machine& machine() {

@@ -15,18 +15,6 @@ namespace {
 
 constexpr int32_t kEscape = 1;
 
-void drawFrame(GameState& state, Starfield& stars) {
-  gfxLock();
-  gfxClear();
-  drawStarfield(stars);
-  drawScene(state, nullptr);
-  drawReels(state, nullptr);
-  drawBetLights(state, nullptr);
-  drawTicker(state, nullptr);
-  drawHelpCard(state, nullptr);
-  gfxUnlock(-1, -1);
-}
-
 void advanceFrame(GameState& state) {
   updateReels(state);
   keepAmbience(state.soundSet.slots[kSlotCasino]);
@@ -34,6 +22,16 @@ void advanceFrame(GameState& state) {
 }
 
 }  // namespace
+
+void composeFrame(GameState& state, Starfield& stars) {
+  gfxClear();
+  drawStarfield(stars);
+  drawScene(state, nullptr);
+  drawReels(state, nullptr);
+  drawBetLights(state, nullptr);
+  drawTicker(state, nullptr);
+  drawHelpCard(state, nullptr);
+}
 
 int runGame() {
   if (!gfxOpenWindow(800, 600, 32, 1, false, true, 0)) {
@@ -62,7 +60,9 @@ int runGame() {
 
   for (;;) {
     if (isDue(timer)) {
-      drawFrame(state, stars);
+      gfxLock();
+      composeFrame(state, stars);
+      gfxUnlock(-1, -1);
       advanceFrame(state);
     } else {
       sleepMs(1);

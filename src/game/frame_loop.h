@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "game/game_state.h"
+#include "presentation/starfield.h"
+
 struct FrameTimer {
   double nextDue = 0.0;
   double lastTick = 0.0;
@@ -19,6 +22,9 @@ bool isDue(FrameTimer& timer);
 bool keyPressedOnce(int32_t scancode);
 // Clears every key latch; for tests.
 void resetKeyLatches();
+
+// Draws one whole frame on the window surface, in the loop's order.
+void composeFrame(GameState& state, Starfield& stars);
 
 // Opens the window, plays until Escape, tears everything down. Returns the
 // process exit status: 0, or 1 when the window cannot be opened.

@@ -7,19 +7,22 @@ void constructGameState(GameState& state) {
   state.fontHud = loadBitmapFont("OCRAEXT_14");
   state.fontWin = loadBitmapFont("OCRAEXT_14");
   state.fontTitle = loadBitmapFont("Arial_22");
-
-  state.canvas = gfxCreateImage(800, 600);
-  state.imgMachine = gfxCreateImage(800, 600);
-  state.imgSign = gfxCreateImage(445, 72);
-  state.imgReelStrip = gfxCreateImage(85, 935);
-  state.imgHudPanel = gfxCreateImage(318, 56);
-  state.imgPayouts = gfxCreateImage(300, 500);
+  createGameImages(state);
 
   // Results ignored: a missing picture leaves its image in the key colour.
   gfxLoadBmp("images/slotroll.bmp", state.imgReelStrip);
   gfxLoadBmp("images/slotmach.bmp", state.imgMachine);
   gfxLoadBmp("images/slotsign.bmp", state.imgSign);
   gfxLoadBmp("images/payouts.bmp", state.imgPayouts);
+}
+
+void createGameImages(GameState& state) {
+  state.canvas = gfxCreateImage(800, 600);
+  state.imgMachine = gfxCreateImage(800, 600);
+  state.imgSign = gfxCreateImage(445, 72);
+  state.imgReelStrip = gfxCreateImage(85, 935);
+  state.imgHudPanel = gfxCreateImage(318, 56);
+  state.imgPayouts = gfxCreateImage(300, 500);
 }
 
 void releaseGameState(GameState& state) {

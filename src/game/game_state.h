@@ -46,6 +46,8 @@ struct GameState {
 
 // Loads the fonts, creates the six images and loads the four pictures.
 void constructGameState(GameState& state);
+// Creates the six images in the key colour, at the sizes the scene uses.
+void createGameImages(GameState& state);
 // Frees the images, the ticker text and the fonts, in that order.
 void releaseGameState(GameState& state);
 

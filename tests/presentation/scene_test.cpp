@@ -23,12 +23,7 @@ struct SceneFixture : ::testing::Test {
     state.fontHud.image = makeCodeFont();
     state.fontWin.image = makeCodeFont();
     state.fontTitle.image = makeCodeFont();
-    state.canvas = gfxCreateImage(800, 600);
-    state.imgMachine = gfxCreateImage(800, 600);
-    state.imgSign = gfxCreateImage(445, 72);
-    state.imgReelStrip = gfxCreateImage(85, 935);
-    state.imgHudPanel = gfxCreateImage(318, 56);
-    state.imgPayouts = gfxCreateImage(300, 500);
+    createGameImages(state);
     // Each strip pixel names its own row and column.
     for (int32_t y = 0; y < 935; ++y)
       for (int32_t x = 0; x < 85; ++x) setPixel(*state.imgReelStrip, x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
