@@ -14,13 +14,14 @@ namespace {
 // The largest font sheet is this size; the game's pictures are far smaller.
 constexpr int64_t kMaxBmpPixels = int64_t{1} << 24;
 
-// Width x height the header claims; 0 when there is no header to read, which
-// leaves the verdict to the reader.
+// Width x height the header claims; 0 when it is no BMP, which leaves the
+// verdict to the reader. Bytes past the end read as 0, as the reader takes
+// them: a cut header still claims a size.
 int64_t claimedPixels(SDL_RWops* file) {
-  Uint8 head[26];
+  Uint8 head[26] = {};
   const size_t got = SDL_RWread(file, head, 1, sizeof head);
   SDL_RWseek(file, 0, RW_SEEK_SET);
-  if (got != sizeof head || head[0] != 'B' || head[1] != 'M') return 0;
+  if (got < 2 || head[0] != 'B' || head[1] != 'M') return 0;
   auto u16 = [&](int at) { return static_cast<int64_t>(head[at] | head[at + 1] << 8); };
   auto s32 = [&](int at) { return static_cast<int64_t>(static_cast<int32_t>(u16(at) | u16(at + 2) << 16)); };
   if (s32(14) == 12) return u16(18) * u16(20);  // the old 12-byte header

@@ -6,10 +6,13 @@
 DIR holds the generated images/, sounds/ and font folders. The X display is
 $TORVEL_TEST_DISPLAY, or a private Xvfb when that is unset."""
 
+import sys
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+
 import argparse
 import os
 import re
-import sys
 import time
 
 from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for

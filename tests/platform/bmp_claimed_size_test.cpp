@@ -88,6 +88,23 @@ TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
   gfxDestroyImage(image);
 }
 
+// The header itself cut short: the reader takes the missing bytes as 0 and
+// still believes the size.
+TEST_F(BmpClaimedSizeTest, CutCoreHeaderStillCounts) {
+  std::vector<uint8_t> bytes = claimingBmp(63490, 65323, 8, true);
+  bytes.resize(25);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  GfxImage* image = gfxCreateImage(8, 8);
+  ASSERT_NE(image, nullptr);
+  const long before = peakResidentKb();
+  EXPECT_EQ(gfxLoadBmp(path, image), 0);
+  EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "peak resident memory grew by this many KB";
+  gfxDestroyImage(image);
+}
+
 INSTANTIATE_TEST_SUITE_P(Claims, BmpClaimedSizeTest,
                          ::testing::Values(ClaimCase{"narrow_and_tall_8bit", 4, 536870916, 8, false},
                                            ClaimCase{"top_down_24bit", 20000, -20000, 24, false},
