@@ -48,6 +48,20 @@ TEST(ChiSquareUniform, HandWorkedCounts) {
   EXPECT_DOUBLE_EQ(even.pValue, 1.0);
 }
 
+TEST(ChiSquareHomogeneity, HandWorkedTable) {
+  // Rows and columns of 30 each, expected 15 in every cell: 4 * 25 / 15.
+  const ChiSquare test = chiSquareHomogeneity({{10, 20, 0}, {20, 10, 0}});
+  EXPECT_NEAR(test.statistic, 100.0 / 15.0, 1e-12);
+  EXPECT_EQ(test.degreesOfFreedom, 1);  // the empty column is left out
+  EXPECT_NEAR(test.pValue, std::erfc(std::sqrt(test.statistic / 2.0)), 1e-9);
+
+  // Proportional rows share one distribution whatever their totals.
+  const ChiSquare same = chiSquareHomogeneity({{5, 10, 15}, {50, 100, 150}});
+  EXPECT_NEAR(same.statistic, 0.0, 1e-9);
+  EXPECT_EQ(same.degreesOfFreedom, 2);
+  EXPECT_NEAR(same.pValue, 1.0, 1e-9);
+}
+
 TEST(Moments, MeanSpreadAndInterval) {
   Moments moments;
   for (int64_t value : {2, 4, 4, 4, 5, 5, 7, 9}) addSample(moments, value);

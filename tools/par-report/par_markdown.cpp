@@ -238,14 +238,24 @@ void writeDelays(std::string& out, const ParResults& results) {
       results.bets[2]);
   double lowest = rtpPercent(results.bets[2]);
   double highest = lowest;
+  std::vector<std::vector<int64_t>> pressedRows = {countsOf(results.bets[2].pressedStops, 0)};
   for (const DelayResult& delay : results.delays) {
     row(formatText("%g s", delay.delaySeconds), delay.tally);
     lowest = std::fmin(lowest, rtpPercent(delay.tally));
     highest = std::fmax(highest, rtpPercent(delay.tally));
+    pressedRows.push_back(countsOf(delay.tally.pressedStops, 0));
   }
   out += formatText("\nThe RTP at bet 3 spans %.2f%% to %.2f%% across these press timings, a spread of %.2f "
-                    "percentage points against a half-width of ±%.2f for each figure.\n\n",
+                    "percentage points against a half-width of ±%.2f for each figure.",
                     lowest, highest, highest - lowest, rtpHalfWidthPercent(results.bets[2]));
+  const ChiSquare same = chiSquareHomogeneity(pressedRows);
+  out += formatText(" Whether the stops of the reels stopped by SPIN have one distribution under all these "
+                    "timings (chi-square test of homogeneity): χ² = %.1f, %d degrees of freedom, p = %s, so the "
+                    "timing %s.\n\n",
+                    same.statistic, same.degreesOfFreedom, formatPValue(same.pValue).c_str(),
+                    same.pValue < 0.001 ? "measurably shifts which letters the pressed reels land on"
+                    : same.pValue < 0.05 ? "shifts the pressed reels' letters at the 5% level"
+                                         : "shows no effect on where the pressed reels land");
 }
 
 }  // namespace

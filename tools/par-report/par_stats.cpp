@@ -110,6 +110,38 @@ ChiSquare chiSquareUniform(const std::vector<int64_t>& counts) {
   return result;
 }
 
+ChiSquare chiSquareHomogeneity(const std::vector<std::vector<int64_t>>& rows) {
+  ChiSquare result;
+  if (rows.size() < 2) return result;
+  const size_t columns = rows[0].size();
+  std::vector<double> rowTotals(rows.size(), 0.0);
+  std::vector<double> columnTotals(columns, 0.0);
+  double total = 0.0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].size() != columns) return result;
+    for (size_t c = 0; c < columns; ++c) {
+      rowTotals[r] += static_cast<double>(rows[r][c]);
+      columnTotals[c] += static_cast<double>(rows[r][c]);
+    }
+    total += rowTotals[r];
+  }
+  int32_t usedRows = 0, usedColumns = 0;
+  for (double t : rowTotals) usedRows += t > 0.0;
+  for (double t : columnTotals) usedColumns += t > 0.0;
+  if (usedRows < 2 || usedColumns < 2) return result;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < columns; ++c) {
+      const double expected = rowTotals[r] * columnTotals[c] / total;
+      if (expected <= 0.0) continue;
+      const double diff = static_cast<double>(rows[r][c]) - expected;
+      result.statistic += diff * diff / expected;
+    }
+  }
+  result.degreesOfFreedom = (usedRows - 1) * (usedColumns - 1);
+  result.pValue = upperGammaQ(result.degreesOfFreedom / 2.0, result.statistic / 2.0);
+  return result;
+}
+
 double batchMeansHalfWidth95(const std::vector<int64_t>& batchSums, int64_t batchSize) {
   if (batchSums.size() < 2 || batchSize <= 0) return 0.0;
   Moments means;

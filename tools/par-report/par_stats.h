@@ -41,6 +41,10 @@ struct ChiSquare {
 // Pearson test of counts against equal expected counts over all categories.
 ChiSquare chiSquareUniform(const std::vector<int64_t>& counts);
 
+// Pearson test that several rows of counts share one distribution; columns
+// empty in every row are left out.
+ChiSquare chiSquareHomogeneity(const std::vector<std::vector<int64_t>>& rows);
+
 // 95% half-width from the spread of equal batch means (serial correlation check).
 double batchMeansHalfWidth95(const std::vector<int64_t>& batchSums, int64_t batchSize);
 
