@@ -1,0 +1,124 @@
+// The game's own runGame with a measuring thread beside it: how long until
+// the first frame is presented, frames per second, processor use while idle
+// and while the reels spin (from /proc/self/stat), and peak resident memory.
+// Input comes through the platform's test injection, as in the scripted game.
+//
+//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS]]     (defaults 20 and 40)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "game/frame_loop.h"
+#include "platform/gfx.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// User plus system time of this process, in seconds.
+double processCpuSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  unsigned long long utime = 0;
+  unsigned long long stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A field of /proc/self/status in kB (VmHWM, VmRSS).
+long statusKb(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::atol(line.c_str() + name.size() + 1);
+  }
+  return -1;
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void tap(int32_t scancode) {
+  testSetKey(scancode, true);
+  pause(40);
+  testSetKey(scancode, false);
+  pause(40);
+}
+
+struct Phase {
+  double wall = 0.0;
+  double cpu = 0.0;
+  int64_t frames = 0;
+};
+
+template <typename Body>
+Phase measure(double seconds, Body body) {
+  Phase phase;
+  const Clock::time_point start = Clock::now();
+  const double cpu = processCpuSeconds();
+  const int64_t frames = gfxPresentCount();
+  while (secondsSince(start) < seconds) body();
+  phase.wall = secondsSince(start);
+  phase.cpu = processCpuSeconds() - cpu;
+  phase.frames = gfxPresentCount() - frames;
+  return phase;
+}
+
+void report(const char* name, const Phase& phase) {
+  std::fprintf(stderr, "%s: %.1f s, %lld frames, %.2f frames/s, CPU %.1f %% of one core\n", name, phase.wall,
+               static_cast<long long>(phase.frames), static_cast<double>(phase.frames) / phase.wall,
+               100.0 * phase.cpu / phase.wall);
+}
+
+void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
+  while (gfxPresentCount() == 0) pause(1);
+  std::fprintf(stderr, "first frame: %.3f s after main, at epoch %.3f\n", secondsSince(started),
+               std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+  pause(1000);  // start-up settles
+
+  const Phase idle = measure(idleSeconds, [] { pause(100); });
+  // A coin, a bet and SPIN over and over; SPIN also stops armed reels.
+  const Phase spinning = measure(spinSeconds, [] {
+    tap(59);
+    tap(60);
+    tap(62);
+    pause(200);
+  });
+  report("idle", idle);
+  report("spinning", spinning);
+  Phase minute;
+  minute.wall = idle.wall + spinning.wall;
+  minute.cpu = idle.cpu + spinning.cpu;
+  minute.frames = idle.frames + spinning.frames;
+  report("whole run", minute);
+  std::fprintf(stderr, "peak resident memory: %ld kB (now %ld kB)\n", statusKb("VmHWM"), statusKb("VmRSS"));
+  std::fprintf(stderr, "escape at epoch %.3f\n",
+               std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+  testSetKey(1, true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Clock::time_point started = Clock::now();
+  const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+  const double spinSeconds = argc > 2 ? std::atof(argv[2]) : 40.0;
+  std::thread meter(run, started, idleSeconds, spinSeconds);
+  const int status = runGame();
+  meter.join();
+  return status;
+}
