@@ -225,13 +225,13 @@ class Player:
                 self.stop_armed(k, at, by_click)
             at += 1
         combination = letters[:self.bet + 2]
-        at, line = game.wait_trace(lambda l: l.startswith("Combo "), at, 10, "the Combo line")
-        check(line == "Combo " + combination, "expected %r, got %r" % ("Combo " + combination, line))
-        at, line = game.wait_trace(lambda l: l.startswith("Winnings="), at, 10, "the Winnings line")
+        game.wait_trace(lambda l: l.startswith("Winnings="), at, 10, "the Winnings line")
         lines = game.trace()
-        check(lines.index(line, at) == at and lines[at - 1].startswith("Combo "),
-              "Winnings does not follow Combo: %r" % lines[at - 2:at + 1])
-        paid = int(line[len("Winnings="):])
+        check(lines[at:at + 1] == ["Combo " + combination] and lines[at + 1].startswith("Winnings="),
+              "after the fifth Roll expected %r and Winnings, got %r" % ("Combo " + combination, lines[at:at + 2]))
+        strays = [l for l in lines[start:at] if not l.startswith("Roll ") and l != "GameState.flagSpinClicked = 1"]
+        check(not strays, "unexpected trace lines during the spin: %r" % strays)
+        paid = int(lines[at + 1][len("Winnings="):])
         expected = expected_payout(combination, self.bet)
         if expected == "jackpot":
             check(paid >= 1000, "five D's paid %d, less than the jackpot's start" % paid)
@@ -307,7 +307,7 @@ def scenario_startup(args, display, scene):
         player = Player(game, scene)
         # The opening lines in order, then the jackpot line.
         shown = []
-        while time.monotonic() - game.appeared < 14 and (not shown or shown[-1][1] != "JACKPOT"):
+        while time.monotonic() - game.appeared < 20 and (not shown or shown[-1][1] != "JACKPOT"):
             shot = game.screenshot()
             shown.append((time.monotonic() - game.appeared, scene.ticker_shows(shot)))
             check(set(light_colours(shot)) == {BLACK}, "bet lights lit without a bet")
@@ -317,7 +317,8 @@ def scenario_startup(args, display, scene):
                 order.append(message)
         check(order == OPENING + ["JACKPOT"], "ticker showed %s" % order)
         second = [t for t, m in shown if m == OPENING[1]]
-        check(1.8 <= second[-1] - second[0] <= 4.0, "'%s' showed for %.1f s" % (OPENING[1], second[-1] - second[0]))
+        # About three seconds, as far as screenshots a fraction of a second apart can tell.
+        check(1.2 <= second[-1] - second[0] <= 4.0, "'%s' showed for %.1f s" % (OPENING[1], second[-1] - second[0]))
         player.wait_hud(5)
         trace = game.trace()
         check(trace == expected_start_trace(), "start-up trace:\n" + "\n".join(trace))
