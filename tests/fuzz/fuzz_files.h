@@ -9,12 +9,14 @@
 #include <initializer_list>
 #include <string>
 
-// The process's own scratch folder, created on first use, removed at exit.
+// The process's own scratch folder under $TMPDIR, created on first use,
+// removed at a normal exit (a crash leaves it; fuzz.sh clears its TMPDIR).
 // Never destroyed, so exit handlers can still use it.
 inline const std::string& fuzzScratchDir() {
   static const std::string& dir = *new std::string([] {
-    char pattern[] = "/tmp/torvel-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/torvel-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (made == nullptr) {
       std::perror("mkdtemp");
       std::abort();
