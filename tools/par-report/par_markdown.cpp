@@ -250,9 +250,10 @@ void writeDelays(std::string& out, const ParResults& results) {
                     lowest, highest, highest - lowest, rtpHalfWidthPercent(results.bets[2]));
   const ChiSquare same = chiSquareHomogeneity(pressedRows);
   out += formatText(" Whether the stops of the reels stopped by SPIN have one distribution under all these "
-                    "timings (chi-square test of homogeneity): χ² = %.1f, %d degrees of freedom, p = %s, so the "
+                    "timings (chi-square test of homogeneity): χ² = %.1f, %d degrees of freedom, p %s, so the "
                     "timing %s.\n\n",
-                    same.statistic, same.degreesOfFreedom, formatPValue(same.pValue).c_str(),
+                    same.statistic, same.degreesOfFreedom,
+                    (std::string(same.pValue <= 1e-300 ? "" : "= ") + formatPValue(same.pValue)).c_str(),
                     same.pValue < 0.001 ? "measurably shifts which letters the pressed reels land on"
                     : same.pValue < 0.05 ? "shifts the pressed reels' letters at the 5% level"
                                          : "shows no effect on where the pressed reels land");
