@@ -63,6 +63,11 @@ Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
   return button;
 }
 
+std::array<Button, 4> createMachineButtons() {
+  return {createButton(0, 148, 425, 44, 30, onButtonClick), createButton(1, 290, 425, 44, 30, onButtonClick),
+          createButton(2, 432, 425, 44, 30, onButtonClick), createButton(3, 572, 425, 44, 30, onButtonClick)};
+}
+
 void updateButton(Button& button, void* context) {
   GfxMouseState mouse;
   gfxMouse(&mouse);

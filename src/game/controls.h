@@ -1,6 +1,7 @@
 // On-screen buttons and hot keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/game_state.h"
@@ -29,6 +30,8 @@ struct Button {
 };
 
 Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick);
+// The machine's four buttons, ids 0 to 3: insert coin, bet one, bet max, spin.
+std::array<Button, 4> createMachineButtons();
 void updateButton(Button& button, void* context);
 void onButtonClick(Button& button, ButtonEvent& event);
 void handleControls(GameState& state);

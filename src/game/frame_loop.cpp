@@ -1,5 +1,6 @@
 #include "game/frame_loop.h"
 
+#include <array>
 #include <cstdio>
 
 #include "game/controls.h"
@@ -45,12 +46,7 @@ int runGame() {
   Starfield stars;
   createStarfield(stars, 200, 800, 600);
   FrameTimer timer = createFrameTimer(60);
-  Button buttons[] = {
-      createButton(0, 148, 425, 44, 30, onButtonClick),
-      createButton(1, 290, 425, 44, 30, onButtonClick),
-      createButton(2, 432, 425, 44, 30, onButtonClick),
-      createButton(3, 572, 425, 44, 30, onButtonClick),
-  };
+  std::array<Button, 4> buttons = createMachineButtons();
   initSound();
   loadSoundSet(state.soundSet);
   setDrift(stars, 1.2f, 10.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 
@@ -23,12 +24,7 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   testSetRandomSource([&] { return unit(dice); });
 
   GameState state;
-  Button buttons[4] = {
-      createButton(0, 148, 425, 44, 30, onButtonClick),
-      createButton(1, 290, 425, 44, 30, onButtonClick),
-      createButton(2, 432, 425, 44, 30, onButtonClick),
-      createButton(3, 572, 425, 44, 30, onButtonClick),
-  };
+  std::array<Button, 4> buttons = createMachineButtons();
   const int32_t keys[] = {59, 60, 61, 62};
   const int32_t coinsAtStart = state.coins;
   int64_t inserted = 0, spentOnBets = 0, won = 0;

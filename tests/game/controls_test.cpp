@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,7 @@ class Controls : public ::testing::Test {
   }
 
   GameState state;
-  Button buttons[4] = {
-      createButton(0, 148, 425, 44, 30, onButtonClick),
-      createButton(1, 290, 425, 44, 30, onButtonClick),
-      createButton(2, 432, 425, 44, 30, onButtonClick),
-      createButton(3, 572, 425, 44, 30, onButtonClick),
-  };
+  std::array<Button, 4> buttons = createMachineButtons();
   TraceCapture trace;
 };
 
