@@ -23,6 +23,14 @@ class Failure(AssertionError):
     pass
 
 
+def unavailable(message):
+    """A missing tool skips the test on a developer's machine, but fails it in CI,
+    where ./test has installed everything."""
+    if os.environ.get("CI") == "true":
+        return Failure(message)
+    return Skip(message)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -53,7 +61,7 @@ class Display:
         self.process = None
         for needed in ("xdotool", "import", "Xvfb", "xdpyinfo"):
             if shutil.which(needed) is None:
-                raise Skip("%s is not installed (tools/debian-packages.txt lists it)" % needed)
+                raise unavailable("%s is not installed (tools/debian-packages.txt lists it)" % needed)
         self.name = os.environ.get("TORVEL_TEST_DISPLAY", "")
         if not self.name:
             self.name = self._start_xvfb()
@@ -67,7 +75,7 @@ class Display:
                 self.process = subprocess.Popen(["Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 return name
-        raise Skip("no free X display number")
+        raise unavailable("no free X display number")
 
     def close(self):
         if self.process:
