@@ -1,6 +1,8 @@
 #include "presentation/ticker.h"
 
-#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <string>
 
 #include "presentation/bitmap_font.h"
@@ -15,12 +17,23 @@ double& tickerDroppedAt() {
   return droppedAt;
 }
 
-// Digits in groups of three with the locale's separator; the program never
-// sets a locale, so this is normally the C locale, which has none: comma.
+// The user's thousands separator (LC_ALL, LC_NUMERIC or LANG), read once and
+// without switching the program out of the C locale; a comma where it has none.
+const std::string& thousandsSeparator() {
+  static const std::string separator = [] {
+    std::string sep;
+    if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
+      sep = nl_langinfo_l(THOUSEP, user);
+      freelocale(user);
+    }
+    return sep.empty() ? std::string(",") : sep;
+  }();
+  return separator;
+}
+
+// Digits in groups of three with the user's separator.
 std::string groupedThousands(int32_t value) {
-  const std::lconv* conventions = std::localeconv();
-  std::string separator = conventions && conventions->thousands_sep ? conventions->thousands_sep : "";
-  if (separator.empty()) separator = ",";
+  const std::string& separator = thousandsSeparator();
   const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
   const std::string digits = std::to_string(magnitude);
   std::string out;

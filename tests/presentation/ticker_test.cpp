@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "presentation/ticker.h"
 #include "presentation/test_support.h"
 
@@ -114,6 +116,38 @@ TEST_F(TickerFixture, IdleTickerShowsTheGroupedJackpot) {
   frameAt(900.0, 13);
   EXPECT_EQ(readCodeText(*target, 309, 95, 1, kBlack), "J");
   EXPECT_EQ(readCodeText(*target, 307, 95, 1, kBlack), "_");
+}
+
+// The separator is the user's and is read once per run, so the check runs in
+// a fresh process under a German locale compiled for it.
+TEST(TickerLocale, JackpotIsGroupedWithTheUsersSeparator) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child process inherits the locale the parent built.
+  std::optional<TempDir> locales;
+  if (!std::getenv("TORVEL_TEST_GERMAN_LOCALE")) {
+    locales.emplace();
+    const std::string command = "localedef -i de_DE -f UTF-8 " + locales->file("de_DE.UTF-8") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "needs localedef and the de_DE locale source";
+    setenv("TORVEL_TEST_GERMAN_LOCALE", "1", 1);
+    setenv("LOCPATH", locales->path.c_str(), 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+  }
+  EXPECT_EXIT(
+      {
+        GameState state;
+        state.fontTitle.image = makeCodeFont();
+        GfxImage* target = gfxCreateImage(800, 600);
+        fill(target, kBlack);
+        state.jackpot = 1234567;
+        drawTicker(state, target);
+        const std::string line = readFramedText(*target, 400 - 7 * 17, 95, 17, kBlack);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::exit(line == framed("JACKPOT 1.234.567") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  unsetenv("TORVEL_TEST_GERMAN_LOCALE");
 }
 
 }  // namespace
