@@ -225,6 +225,7 @@ void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, co
   if (column > fontWidth) return;
 
   const int32_t glyphHeight = fontRows - 1;
+  // A missing glyph advances the pen by the glyph rows left after clipping.
   const int32_t rowBegin = std::max(0, -top);
   const int32_t rowEnd = static_cast<int32_t>(std::min<int64_t>(glyphHeight, int64_t{surface.height} - top));
   const int32_t visibleRows = std::max(0, rowEnd - rowBegin);
@@ -236,16 +237,10 @@ void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, co
       pen += visibleRows;
       continue;
     }
-    const int64_t colBegin = std::max<int64_t>(0, -pen);
-    const int64_t colEnd = std::min<int64_t>(glyph.width, surface.width - pen);
-    for (int32_t r = rowBegin; r < rowEnd; ++r) {
-      const uint32_t* in = header + static_cast<size_t>(r + 1) * fontWidth + glyph.column;
-      uint32_t* out = surface.row(top + r);
-      // A select, not a branch: glyph edges make the key test unpredictable.
-      for (int64_t c = colBegin; c < colEnd; ++c) {
-        const uint32_t pixel = in[c] & 0x00FFFFFFu;
-        out[pen + c] = pixel == 0x00FF00FFu ? out[pen + c] : pixel;
-      }
+    // The keyed copy clips the glyph to the target and writes alpha 0.
+    if (glyph.width > 0) {
+      const GfxRect cell{glyph.column, 1, glyph.column + glyph.width - 1, glyphHeight, false};
+      gfxBlit(target, static_cast<float>(pen), static_cast<float>(top), font, &cell, GfxBlitMode::Keyed);
     }
     pen += glyph.width;
   }
