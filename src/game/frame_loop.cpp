@@ -16,13 +16,13 @@ namespace {
 
 constexpr int32_t kEscape = 1;
 
+}  // namespace
+
 void advanceFrame(GameState& state) {
   updateReels(state);
   keepAmbience(state.soundSet.slots[kSlotCasino]);
   state.jackpot = saturatingAdd(state.jackpot, 1);
 }
-
-}  // namespace
 
 void composeFrame(GameState& state, Starfield& stars) {
   gfxClear();

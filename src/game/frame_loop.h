@@ -26,6 +26,9 @@ void resetKeyLatches();
 // Draws one whole frame on the window surface, in the loop's order.
 void composeFrame(GameState& state, Starfield& stars);
 
+// The rest of a tick after drawing: reels, ambience, jackpot growth.
+void advanceFrame(GameState& state);
+
 // Opens the window, plays until Escape, tears everything down. Returns the
 // process exit status: 0, or 1 when the window cannot be opened.
 int runGame();

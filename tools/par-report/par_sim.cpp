@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/controls.h"
+#include "game/frame_loop.h"
 #include "game/game_state.h"
 #include "game/payout.h"
 #include "game/reels.h"
@@ -45,12 +46,12 @@ struct Session {
   int64_t ticks = 0;
 };
 
-// One frame tick as the frame loop runs it, drawing and ambience aside.
+// One frame tick as the frame loop runs it, without the drawing; the sound
+// engine is never started, so the ambience upkeep does nothing.
 void frameTick(Session& session) {
   session.clock += 1.0 / kTicksPerSecond;
   testSetClock(session.clock);
-  updateReels(session.state);
-  session.state.jackpot = saturatingAdd(session.state.jackpot, 1);
+  advanceFrame(session.state);
   ++session.ticks;
 }
 
