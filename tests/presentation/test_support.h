@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "support/bmp_encoder.h"
 
 namespace testsupport {
 
@@ -41,35 +42,10 @@ struct TempDir {
 // Writes a 24-bit bottom-up BMP of width x height from pixel(x, y) -> 0xRRGGBB.
 inline void writeBmp24(const std::string& path, int32_t width, int32_t height,
                        const std::function<uint32_t(int32_t, int32_t)>& pixel) {
-  const int32_t rowBytes = (width * 3 + 3) & ~3;
-  const uint32_t dataSize = static_cast<uint32_t>(rowBytes * height);
-  std::vector<uint8_t> bytes(54 + dataSize, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  auto put16 = [&](size_t at, uint16_t v) {
-    bytes[at] = static_cast<uint8_t>(v);
-    bytes[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, 54 + dataSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataSize);
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = bytes.data() + 54 + static_cast<size_t>(height - 1 - y) * rowBytes;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t c = pixel(x, y);
-      row[x * 3 + 0] = static_cast<uint8_t>(c);
-      row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
-    }
-  }
+  Picture picture(static_cast<size_t>(height), std::vector<uint32_t>(static_cast<size_t>(width)));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) picture[y][x] = pixel(x, y);
+  const std::vector<uint8_t> bytes = encodeBmp(picture, 24);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
