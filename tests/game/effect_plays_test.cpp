@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "game/reels.h"
 #include "game/rules_support.h"
 #include "platform/sound_engine.h"
+#include "sound/sound_fixtures.h"
 
 namespace {
 
@@ -19,24 +19,8 @@ namespace {
 // sounding when the test reads its loops.
 std::string writeSilence() {
   const std::string path = ::testing::TempDir() + "rules_effect_silence.wav";
-  const uint32_t rate = 8000, samples = rate * 10, dataBytes = samples * 2;
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  const std::vector<char> zeros(dataBytes, 0);
-  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  soundtest::writeFile(path, soundtest::wavBytes(soundtest::wavFormat(1, 1, 8000, 16),
+                                                 soundtest::pcm16(std::vector<int16_t>(8000 * 10, 0))));
   return path;
 }
 
