@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sound_engine.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,15 +99,11 @@ void gfxSetTitle(const std::string& title);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
-// The title the window shows (the kept part of the last gfxSetTitle).
-std::string gfxWindowTitle();
 
 // Nestable frame lock; the outermost unlock presents the window surface.
 // firstRow/lastRow of -1, -1 mean all rows.
 void gfxLock();
 void gfxUnlock(int32_t firstRow, int32_t lastRow);
-// Frames presented to the screen so far (for tests and benchmarks).
-int64_t gfxPresentCount();
 
 // ---- Input ------------------------------------------------------------------
 
@@ -127,9 +122,6 @@ int gfxMouse(GfxMouseState* state);
 // 127.
 bool gfxKeyDown(int32_t scancode);
 
-// Window-close requests seen so far; the game never reads them.
-int32_t gfxCloseRequests();
-
 // ---- Runtime ----------------------------------------------------------------
 
 // Seconds since system start, monotonic, high resolution.
@@ -143,9 +135,6 @@ double rnd01();
 // Reseeds from the clock: seed = high XOR low 32 bits of a clockSeconds()
 // double.
 void reseedRandom();
-// Reseeds with an explicit seed (word 0 = seed, word i = word i-1 * 1664525 +
-// 1013904223).
-void reseedRandomWith(uint32_t seed);
 
 // Writes one line to standard output and flushes it.
 void debugTrace(const std::string& line);
@@ -160,20 +149,3 @@ void lockRelease(PlatformLock* lock);
 void lockDestroy(PlatformLock* lock);
 // Starts routine(argument) on a new, detached thread; returns 0 on failure.
 int threadStart(void (*routine)(void*), void* argument);
-
-// ---- Test hooks -------------------------------------------------------------
-// Used by tests and tools only; the game never calls them.
-
-// Replaces clockSeconds() with a fixed reading (nullptr-equivalent: clear).
-void testSetClock(double seconds);
-void testClearClock();
-// Replaces rnd01() with a source of its own; an empty function restores MT19937.
-void testSetRandomSource(std::function<double()> source);
-// Sends trace lines to sink instead of standard output; empty restores.
-void testSetTraceSink(std::function<void(const std::string&)> sink);
-// Presses or releases a key (PC scancode) or moves/clicks the mouse as if the
-// player did, through the same state gfxKeyDown and gfxMouse read.
-void testSetKey(int32_t scancode, bool down);
-void testSetMouse(const GfxMouseState& state);
-// Stops feeding injected input and returns to the real devices.
-void testClearInput();

@@ -5,6 +5,7 @@
 
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ std::atomic<bool> keysInjected{false};
 MouseSlot deviceMouse;
 MouseSlot injectedMouse;
 std::atomic<bool> mouseInjected{false};
-std::atomic<int32_t> closeRequests{0};
 std::atomic<InputPump> installedPump{nullptr};
 
 // Steady time of the latest key-down, whatever its source; the test clock
@@ -73,8 +73,6 @@ void inputReleaseDeviceKeys() {
 
 void inputSetDeviceMouse(const GfxMouseState& state) { writeSlot(deviceMouse, state); }
 
-void inputCountCloseRequest() { closeRequests.fetch_add(1); }
-
 bool inputKeyPressPending() {
   const KeyTable& table = keysInjected.load() ? injectedKeys : deviceKeys;
   if (anyKeyDown(table)) return true;
@@ -103,8 +101,6 @@ int gfxMouse(GfxMouseState* state) {
   if (state) *state = now;
   return inside ? 1 : 0;
 }
-
-int32_t gfxCloseRequests() { return closeRequests.load(); }
 
 void testSetKey(int32_t scancode, bool down) {
   keysInjected.store(true);

@@ -12,8 +12,6 @@ void inputSetDeviceKey(int32_t scancode, bool down);
 void inputReleaseDeviceKeys();
 // Replaces the real mouse reading.
 void inputSetDeviceMouse(const GfxMouseState& state);
-// Counts one press of the window's close button.
-void inputCountCloseRequest();
 
 // True while a key is held or a key went down less than a second ago.
 bool inputKeyPressPending();

@@ -13,6 +13,7 @@
 
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
+#include "platform/test_hooks.h"
 
 // ---- Clock ------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "platform/gfx.h"
 #include "platform/sound_mixer.h"
 #include "platform/sound_wave_loader.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

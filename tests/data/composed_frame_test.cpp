@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "machine_layout.h"
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/scene.h"
 #include "presentation/ticker.h"

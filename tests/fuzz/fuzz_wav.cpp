@@ -6,6 +6,7 @@
 
 #include "fuzz_files.h"
 #include "platform/sound_engine.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

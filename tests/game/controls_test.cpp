@@ -8,6 +8,7 @@
 #include "game/frame_loop.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/reels.h"
 #include "game/rules_support.h"
 #include "platform/sound_engine.h"
+#include "platform/test_hooks.h"
 #include "sound/sound_fixtures.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "game/frame_loop.h"
 #include "platform/gfx.h"
 #include "platform/sound_engine.h"
+#include "platform/test_hooks.h"
 #include "sound/sound_fixtures.h"
 
 namespace {

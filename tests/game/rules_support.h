@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 
 // Collects trace lines for as long as it lives.
 struct TraceCapture {

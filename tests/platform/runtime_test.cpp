@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

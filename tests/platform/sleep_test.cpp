@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/scancode_map.h"
+#include "platform/sdl_keys.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/test_support.h"
 

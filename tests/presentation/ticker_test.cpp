@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/test_hooks.h"
 #include "presentation/ticker.h"
 #include "presentation/test_support.h"
 

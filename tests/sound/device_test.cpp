@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/test_hooks.h"
 #include "sound_fixtures.h"
 
 using namespace soundtest;

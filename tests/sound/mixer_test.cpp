@@ -1,6 +1,7 @@
 // Mixing through the public operations on an engine without a device.
 #include <gtest/gtest.h>
 
+#include "platform/test_hooks.h"
 #include "sound_fixtures.h"
 
 using namespace soundtest;

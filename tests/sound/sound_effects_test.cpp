@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/test_hooks.h"
 #include "sound_fixtures.h"
 
 using namespace soundtest;

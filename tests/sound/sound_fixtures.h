@@ -14,6 +14,7 @@
 
 #include "platform/gfx.h"
 #include "platform/sound_engine.h"
+#include "platform/test_hooks.h"
 
 namespace soundtest {
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/test_hooks.h"
 #include "sound_fixtures.h"
 
 using namespace soundtest;

@@ -16,6 +16,7 @@
 
 #include "game/frame_loop.h"
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

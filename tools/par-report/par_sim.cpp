@@ -10,6 +10,7 @@
 #include "game/payout.h"
 #include "game/reels.h"
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

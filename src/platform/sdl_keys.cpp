@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "platform/scancode_map.h"
+#include "platform/sdl_keys.h"
 
 // Main block, function keys, keypad and cursor keys; extended keys map to
 // their low byte, the same numbers as the keypad keys they double.

@@ -10,7 +10,8 @@
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
-#include "platform/scancode_map.h"
+#include "platform/sdl_keys.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ std::atomic<int64_t> presents{0};
 
 void handleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      inputCountCloseRequest();
-      break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputCountCloseRequest();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputReleaseDeviceKeys();
       break;
     case SDL_KEYDOWN:
@@ -141,8 +138,8 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
     window.error = "window size out of range";
     return 0;
   }
-  // The close button only counts a request; SDL must never end the game, nor
-  // take over Ctrl+C.
+  // The close button does nothing; SDL must never end the game, nor take
+  // over Ctrl+C.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Plain shared-memory surface upload: the fastest whole-frame path measured
