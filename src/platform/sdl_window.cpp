@@ -1,38 +1,32 @@
+// The SDL window backend: a window whose surface shows our frame, and the
+// event pump that feeds the keyboard and mouse state.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
-#include "platform/platform_window.h"
 #include "platform/sdl_keys.h"
-#include "platform/test_hooks.h"
 
 namespace {
 
-constexpr size_t kTitleLimit = 127;
-
 struct Window {
   SDL_Window* sdl = nullptr;
-  GfxImage surface;
+  int32_t width = 0;
+  int32_t height = 0;
   std::thread::id thread;
-  std::string title;
-  std::string error;
-  int lockDepth = 0;
   int32_t wheel = 0;
   uint32_t pressedThisPump = 0;  // SDL button masks pressed since the last pump
   std::chrono::steady_clock::time_point lastPump{};
-  bool exitHookRegistered = false;
 };
 
 Window window;
 std::atomic<bool> windowOpen{false};
-std::atomic<int64_t> presents{0};
 
 void handleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -64,7 +58,7 @@ GfxMouseState readPointer() {
   int y = 0;
   // A click quicker than one pump still shows as held until the next pump.
   uint32_t buttons = SDL_GetMouseState(&x, &y) | window.pressedThisPump;
-  if (x < 0 || y < 0 || x >= window.surface.width || y >= window.surface.height) return state;
+  if (x < 0 || y < 0 || x >= window.width || y >= window.height) return state;
   state.x = x;
   state.y = y;
   state.wheel = window.wheel;
@@ -74,9 +68,11 @@ GfxMouseState readPointer() {
   return state;
 }
 
+}  // namespace
+
 // SDL wants its events pumped on the thread that made the window; input is
 // polled about 1000 times a second, so once per millisecond is plenty.
-void pumpEvents() {
+void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
   auto now = std::chrono::steady_clock::now();
   if (now - window.lastPump < std::chrono::milliseconds(1)) return;
@@ -87,57 +83,39 @@ void pumpEvents() {
   inputSetDeviceMouse(readPointer());
 }
 
-void present(int32_t firstRow, int32_t lastRow) {
+bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow) {
   SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
-  if (!screen) return;
-  int height = std::min(screen->h, window.surface.height);
-  int width = std::min(screen->w, window.surface.width);
+  if (!screen) return false;
+  int height = std::min(screen->h, frame.height);
+  int width = std::min(screen->w, frame.width);
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
     lastRow = height - 1;
   }
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, height - 1);
-  if (firstRow > lastRow || width <= 0) return;
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
-  const uint32_t* src = window.surface.pixels.data() + static_cast<size_t>(firstRow) * window.surface.width;
+  if (firstRow > lastRow || width <= 0) return false;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  const uint32_t* src = frame.pixels.data() + static_cast<size_t>(firstRow) * frame.width;
   auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(firstRow) * screen->pitch;
   int rows = lastRow - firstRow + 1;
   bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
                     screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
   if (sameLayout) {
     for (int r = 0; r < rows; ++r) {
-      std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * window.surface.width,
+      std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * frame.width,
                   static_cast<size_t>(width) * 4);
     }
   } else {
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, src, window.surface.width * 4, screen->format->format,
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, src, frame.width * 4, screen->format->format,
                       dst, screen->pitch);
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   SDL_Rect band{0, firstRow, width, rows};
-  if (SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1) == 0) presents.fetch_add(1);
+  return SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1) == 0;
 }
 
-// Keeps at most 127 bytes without cutting a UTF-8 sequence in two.
-std::string clippedTitle(const std::string& title) {
-  if (title.size() <= kTitleLimit) return title;
-  size_t end = kTitleLimit;
-  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
-  return title.substr(0, end);
-}
-
-}  // namespace
-
-GfxImage* windowSurface() { return windowOpen.load() ? &window.surface : nullptr; }
-
-int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32_t /*pages*/, bool /*fullScreen*/,
-                  bool onTop, int32_t /*refreshRate*/) {
-  if (windowOpen.load()) return 1;
-  if (width <= 0 || height <= 0 || int64_t{width} * height > (int64_t{1} << 26)) {
-    window.error = "window size out of range";
-    return 0;
-  }
+bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error) {
   // The close button does nothing; SDL must never end the game, nor take
   // over Ctrl+C.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -147,70 +125,34 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
   // environment still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    window.error = SDL_GetError();
-    return 0;
+    error = SDL_GetError();
+    return false;
   }
   uint32_t flags = SDL_WINDOW_SHOWN | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
-  SDL_Window* sdl = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);
   if (!sdl || !SDL_GetWindowSurface(sdl)) {
-    window.error = SDL_GetError();
+    error = SDL_GetError();
     if (sdl) SDL_DestroyWindow(sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 0;
+    return false;
   }
   window.sdl = sdl;
-  window.surface.width = width;
-  window.surface.height = height;
-  window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  window.width = width;
+  window.height = height;
   window.thread = std::this_thread::get_id();
-  window.lockDepth = 0;
   window.wheel = 0;
   windowOpen.store(true);
-  inputSetPump(pumpEvents);
-  if (!window.exitHookRegistered) {
-    window.exitHookRegistered = true;
-    std::atexit(gfxCloseWindow);
-  }
-  return 1;
+  return true;
 }
 
-void gfxSetTitle(const std::string& title) {
-  window.title = clippedTitle(title);
-  if (windowOpen.load()) SDL_SetWindowTitle(window.sdl, window.title.c_str());
-}
-
-std::string gfxWindowTitle() {
-  if (!windowOpen.load()) return window.title;
-  return SDL_GetWindowTitle(window.sdl);
-}
-
-void gfxCloseWindow() {
-  if (!windowOpen.load()) return;
-  inputSetPump(nullptr);
+void backendCloseWindow() {
   windowOpen.store(false);
   SDL_DestroyWindow(window.sdl);
   window.sdl = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  inputReleaseDeviceKeys();
-  inputSetDeviceMouse(GfxMouseState{});
-  window.surface.pixels.clear();
-  window.surface.pixels.shrink_to_fit();
-  window.surface.width = 0;
-  window.surface.height = 0;
 }
 
-std::string gfxWindowError() { return window.error; }
+void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
-void gfxLock() {
-  if (windowOpen.load()) ++window.lockDepth;
-}
-
-void gfxUnlock(int32_t firstRow, int32_t lastRow) {
-  if (!windowOpen.load() || window.lockDepth == 0) return;
-  if (--window.lockDepth > 0) return;
-  present(firstRow, lastRow);
-  pumpEvents();
-}
-
-int64_t gfxPresentCount() { return presents.load(); }
+std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }

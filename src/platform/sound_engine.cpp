@@ -1,13 +1,12 @@
 #include "platform/sound_engine.h"
 
-#include <SDL.h>
-
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/sound_mixer.h"
 #include "platform/sound_wave_loader.h"
@@ -30,8 +29,6 @@ struct Sound {
 // shared with the audio thread under mixLock, held only for O(1)-ish steps.
 struct SoundEngine {
   bool running = false;
-  bool audioSubsystem = false;
-  SDL_AudioDeviceID device = 0;
   int32_t sampleRate = 0;
   int32_t channels = 0;
   std::string outputError;
@@ -46,11 +43,10 @@ struct SoundEngine {
 
 SoundEngine engine;
 
-void audioCallback(void* user, Uint8* stream, int length) {
-  SoundEngine& e = *static_cast<SoundEngine*>(user);
-  const int32_t frames = length / static_cast<int32_t>(sizeof(int16_t) * e.mixer.channels);
-  std::lock_guard<std::mutex> hold(e.mixLock);
-  mixerMix(e.mixer, reinterpret_cast<int16_t*>(stream), frames);
+// Runs on the audio thread.
+void mixOutput(int16_t* out, int32_t frames) {
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  mixerMix(engine.mixer, out, frames);
 }
 
 bool formatSupported(int32_t sampleRate, int32_t channels) {
@@ -95,7 +91,7 @@ uint32_t ownerOf(int32_t sound) { return static_cast<uint32_t>(sound) + 1u; }
 }  // namespace
 
 int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t framesPerBuffer, int32_t device) {
-  (void)buffers;  // SDL double-buffers on its own; only the buffer length is ours to choose.
+  (void)buffers;  // the output double-buffers on its own; only the buffer length is ours to choose.
   if (engine.running) {
     return 1;
   }
@@ -103,37 +99,13 @@ int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t frame
     engine.outputError = "unsupported output format";
     return 0;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine.outputError = SDL_GetError();
-    return 0;
-  }
-  engine.audioSubsystem = true;
-  const char* deviceName = nullptr;
-  if (device >= 0) {
-    deviceName = SDL_GetAudioDeviceName(device, 0);
-  }
-  SDL_AudioSpec want{};
-  want.freq = sampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = static_cast<Uint8>(channels);
-  want.samples = static_cast<Uint16>(framesPerBuffer);
-  want.callback = audioCallback;
-  want.userdata = &engine;
-  SDL_AudioSpec have{};
-  if (device < 0 || deviceName != nullptr) {
-    // Mixing before the device runs, so the callback never sees an unset mixer.
-    startMixing(sampleRate, channels);
-    engine.device = SDL_OpenAudioDevice(deviceName, 0, &want, &have, 0);
-  }
-  if (engine.device == 0) {
-    engine.outputError = SDL_GetError();
+  // Mixing before the device runs, so the callback never sees an unset mixer.
+  startMixing(sampleRate, channels);
+  if (!backendOpenAudio(sampleRate, channels, framesPerBuffer, device, mixOutput, engine.outputError)) {
     engine.running = false;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    engine.audioSubsystem = false;
     return 0;
   }
   engine.outputError.clear();
-  SDL_PauseAudioDevice(engine.device, 0);
   return 1;
 }
 
@@ -237,15 +209,7 @@ int sndWaveFrames(int32_t wave, int64_t* frames) {
 }
 
 void sndShutdown() {
-  // SDL_Quit may have closed the device already; then there is nothing to stop.
-  if (engine.audioSubsystem && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-    if (engine.device != 0) {
-      SDL_CloseAudioDevice(engine.device);
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  engine.device = 0;
-  engine.audioSubsystem = false;
+  backendCloseAudio();
   engine.running = false;
   {
     std::lock_guard<std::mutex> hold(engine.mixLock);

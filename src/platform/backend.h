@@ -1,0 +1,41 @@
+// What a platform backend provides: the few operations the rest of the
+// platform layer cannot do with the C++ standard library alone. The SDL
+// backend is the sdl_*.cpp files; a port to another backend writes these
+// operations again and nothing else. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx.h"
+
+// ---- Window -----------------------------------------------------------------
+// Called on the thread that opens the window; size already checked.
+
+// Opens a width x height window showing title, kept above other windows when
+// onTop. Returns false with the reason in error.
+bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error);
+// Closes the window backendOpenWindow opened.
+void backendCloseWindow();
+// Shows rows firstRow..lastRow of frame (-1, -1: all rows; out-of-range rows
+// are clipped). Returns false when nothing reached the screen.
+bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow);
+// Reads pending window events into the input state (platform_input.h). May be
+// called from any thread and very often: it does its own thread check and
+// rate limiting.
+void backendPumpEvents();
+// Sets the title the open window shows; reads it back.
+void backendSetTitle(const std::string& title);
+std::string backendWindowTitle();
+
+// ---- Audio output -----------------------------------------------------------
+
+// Fills frames of interleaved 16-bit output; runs on the audio thread.
+using BackendMixCallback = void (*)(int16_t* out, int32_t frames);
+// Opens 16-bit output at sampleRate with channels and framesPerBuffer frames
+// per callback on device (-1 for the default) and starts calling mix.
+// Returns false with the reason in error.
+bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuffer, int32_t device,
+                      BackendMixCallback mix, std::string& error);
+// Stops calling mix and closes the output; harmless when none is open.
+void backendCloseAudio();

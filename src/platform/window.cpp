@@ -1,0 +1,98 @@
+// The window as the drawing operations see it: our own 32-bit frame, the
+// nestable frame lock and the title. The backend shows the frame.
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/gfx.h"
+#include "platform/platform_input.h"
+#include "platform/platform_window.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+constexpr size_t kTitleLimit = 127;
+
+struct Window {
+  GfxImage surface;
+  std::string title;
+  std::string error;
+  int lockDepth = 0;
+  bool exitHookRegistered = false;
+};
+
+Window window;
+std::atomic<bool> windowOpen{false};
+std::atomic<int64_t> presents{0};
+
+// Keeps at most 127 bytes without cutting a UTF-8 sequence in two.
+std::string clippedTitle(const std::string& title) {
+  if (title.size() <= kTitleLimit) return title;
+  size_t end = kTitleLimit;
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+  return title.substr(0, end);
+}
+
+}  // namespace
+
+GfxImage* windowSurface() { return windowOpen.load() ? &window.surface : nullptr; }
+
+int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32_t /*pages*/, bool /*fullScreen*/,
+                  bool onTop, int32_t /*refreshRate*/) {
+  if (windowOpen.load()) return 1;
+  if (width <= 0 || height <= 0 || int64_t{width} * height > (int64_t{1} << 26)) {
+    window.error = "window size out of range";
+    return 0;
+  }
+  if (!backendOpenWindow(width, height, onTop, window.title, window.error)) return 0;
+  window.surface.width = width;
+  window.surface.height = height;
+  window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  window.lockDepth = 0;
+  windowOpen.store(true);
+  inputSetPump(backendPumpEvents);
+  if (!window.exitHookRegistered) {
+    window.exitHookRegistered = true;
+    std::atexit(gfxCloseWindow);
+  }
+  return 1;
+}
+
+void gfxSetTitle(const std::string& title) {
+  window.title = clippedTitle(title);
+  if (windowOpen.load()) backendSetTitle(window.title);
+}
+
+std::string gfxWindowTitle() {
+  if (!windowOpen.load()) return window.title;
+  return backendWindowTitle();
+}
+
+void gfxCloseWindow() {
+  if (!windowOpen.load()) return;
+  inputSetPump(nullptr);
+  windowOpen.store(false);
+  backendCloseWindow();
+  inputReleaseDeviceKeys();
+  inputSetDeviceMouse(GfxMouseState{});
+  window.surface.pixels.clear();
+  window.surface.pixels.shrink_to_fit();
+  window.surface.width = 0;
+  window.surface.height = 0;
+}
+
+std::string gfxWindowError() { return window.error; }
+
+void gfxLock() {
+  if (windowOpen.load()) ++window.lockDepth;
+}
+
+void gfxUnlock(int32_t firstRow, int32_t lastRow) {
+  if (!windowOpen.load() || window.lockDepth == 0) return;
+  if (--window.lockDepth > 0) return;
+  if (backendPresent(window.surface, firstRow, lastRow)) presents.fetch_add(1);
+  inputPump();
+}
+
+int64_t gfxPresentCount() { return presents.load(); }
