@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/payout.h"
 #include "game/reels.h"
+#include "game/symbols.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 
@@ -16,7 +17,7 @@ void silenceTrace() {
 }
 
 void setReels(GameState& state, const char* letters) {
-  for (int32_t reel = 0; reel < kReelCount; ++reel) state.reelPos[reel] = (letters[reel] - 64) * 85;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) state.reelPos[reel] = restingPosition(letters[reel]);
 }
 
 // A mix of outcomes: fixed prize, multiplied run, lone D, nothing.

@@ -1,23 +1,11 @@
 #include "game/controls.h"
 
 #include "game/frame_loop.h"
+#include "game/pay_table.h"
 #include "game/reels.h"
 #include "platform/sound_engine.h"
 
 namespace {
-
-constexpr int32_t kKeyInsertCoin = 59;  // F1
-constexpr int32_t kKeyBetOne = 60;      // F2
-constexpr int32_t kKeyBetMax = 61;      // F3
-constexpr int32_t kKeySpin = 62;        // F4
-constexpr int32_t kKeyHelp = 88;        // F12
-
-constexpr int32_t kActionInsertCoin = 2;
-constexpr int32_t kActionBetOne = 3;
-constexpr int32_t kActionBetMax = 4;
-constexpr int32_t kActionSpin = 5;
-
-constexpr int32_t kMaxBet = 3;
 
 // Mouse bits last seen over any button with a callback; shared by all buttons.
 int32_t lastButtons = 0;
@@ -32,7 +20,7 @@ bool requested(const GameState& state, int32_t scancode, int32_t action) {
 }
 
 void betOne(GameState& state) {
-  if (!requested(state, kKeyBetOne, kActionBetOne)) return;
+  if (!requested(state, kBetOneKey, kActionBetOne)) return;
   if (state.bet >= kMaxBet || state.coins <= 0) return;
   ++state.bet;
   --state.coins;
@@ -42,8 +30,8 @@ void betOne(GameState& state) {
 
 // Needs three coins in hand whatever the bet, though it takes only the rest.
 void betMax(GameState& state) {
-  if (!requested(state, kKeyBetMax, kActionBetMax)) return;
-  if (state.coins <= 2 || state.bet >= kMaxBet) return;
+  if (!requested(state, kBetMaxKey, kActionBetMax)) return;
+  if (state.coins < kMaxBet || state.bet >= kMaxBet) return;
   state.coins -= kMaxBet - state.bet;
   state.bet = kMaxBet;
   state.betLines = kMaxBet;
@@ -63,9 +51,11 @@ Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
   return button;
 }
 
-std::array<Button, 4> createMachineButtons() {
-  return {createButton(0, 148, 425, 44, 30, onButtonClick), createButton(1, 290, 425, 44, 30, onButtonClick),
-          createButton(2, 432, 425, 44, 30, onButtonClick), createButton(3, 572, 425, 44, 30, onButtonClick)};
+std::array<Button, kButtonCount> createMachineButtons() {
+  std::array<Button, kButtonCount> buttons;
+  for (int32_t id = 0; id < kButtonCount; ++id)
+    buttons[id] = createButton(id, kButtonX[id], kButtonY, kButtonWidth, kButtonHeight, onButtonClick);
+  return buttons;
 }
 
 void updateButton(Button& button, void* context) {
@@ -102,9 +92,9 @@ void onButtonClick(Button& button, ButtonEvent& event) {
 }
 
 void handleControls(GameState& state) {
-  if (keyPressedOnce(kKeyHelp)) state.helpShownAt = clockSeconds();
+  if (keyPressedOnce(kHelpKey)) state.helpShownAt = clockSeconds();
 
-  if (requested(state, kKeyInsertCoin, kActionInsertCoin)) {
+  if (requested(state, kInsertCoinKey, kActionInsertCoin)) {
     playCoinDrop(state);
     state.coins = saturatingAdd(state.coins, 1);
     state.coinsSpent = saturatingAdd(state.coinsSpent, 1);
@@ -115,8 +105,8 @@ void handleControls(GameState& state) {
   if (state.flagReelsIdle != 0) {
     betOne(state);
     betMax(state);
-    if (requested(state, kKeySpin, kActionSpin)) startSpin(state);
-  } else if (requested(state, kKeySpin, kActionSpin) && state.flagStopArmed == 1) {
+    if (requested(state, kSpinKey, kActionSpin)) startSpin(state);
+  } else if (requested(state, kSpinKey, kActionSpin) && state.flagStopArmed == 1) {
     state.flagSpinClicked = 1;
     debugTrace("GameState.flagSpinClicked = 1");
   }

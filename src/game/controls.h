@@ -5,7 +5,15 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/key_bindings.h"
+#include "game/machine_layout.h"
 #include "platform/gfx.h"
+
+// What a button click leaves in GameState::pendingAction for handleControls.
+constexpr int32_t kActionInsertCoin = 2;
+constexpr int32_t kActionBetOne = 3;
+constexpr int32_t kActionBetMax = 4;
+constexpr int32_t kActionSpin = 5;
 
 struct ButtonEvent {
   int32_t mouseX = 0;
@@ -31,7 +39,7 @@ struct Button {
 
 Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick);
 // The machine's four buttons, ids 0 to 3: insert coin, bet one, bet max, spin.
-std::array<Button, 4> createMachineButtons();
+std::array<Button, kButtonCount> createMachineButtons();
 void updateButton(Button& button, void* context);
 void onButtonClick(Button& button, ButtonEvent& event);
 void handleControls(GameState& state);

@@ -5,18 +5,13 @@
 
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "game/machine_layout.h"
 #include "game/reels.h"
 #include "platform/gfx.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
 #include "presentation/ticker.h"
 #include "sound/sound_effects.h"
-
-namespace {
-
-constexpr int32_t kEscape = 1;
-
-}  // namespace
 
 void advanceFrame(GameState& state) {
   updateReels(state);
@@ -35,7 +30,7 @@ void composeFrame(GameState& state, Starfield& stars) {
 }
 
 int runGame() {
-  if (!gfxOpenWindow(800, 600, 32, 1, false, true, 0)) {
+  if (!gfxOpenWindow(kScreenWidth, kScreenHeight, 32, 1, false, true, 0)) {
     std::fprintf(stderr, "torvel-slots: cannot open the window: %s\n", gfxWindowError().c_str());
     return 1;
   }
@@ -44,9 +39,9 @@ int runGame() {
   GameState state;
   constructGameState(state);
   Starfield stars;
-  createStarfield(stars, 200, 800, 600);
-  FrameTimer timer = createFrameTimer(60);
-  std::array<Button, 4> buttons = createMachineButtons();
+  createStarfield(stars, 200, kScreenWidth, kScreenHeight);
+  FrameTimer timer = createFrameTimer(kFrameRate);
+  std::array<Button, kButtonCount> buttons = createMachineButtons();
   initSound();
   loadSoundSet(state.soundSet);
   setDrift(stars, 1.2f, 10.0f);
@@ -65,7 +60,7 @@ int runGame() {
     }
     for (Button& button : buttons) updateButton(button, &state);
     handleControls(state);
-    if (keyPressedOnce(kEscape)) break;
+    if (keyPressedOnce(kQuitKey)) break;
   }
 
   stopStarfield(stars);

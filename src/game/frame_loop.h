@@ -6,6 +6,9 @@
 #include "game/game_state.h"
 #include "presentation/starfield.h"
 
+// Frame ticks a second: the reels move and the jackpot grows once a tick.
+constexpr int32_t kFrameRate = 60;
+
 struct FrameTimer {
   double nextDue = 0.0;
   double lastTick = 0.0;

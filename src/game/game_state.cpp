@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "game/machine_layout.h"
+#include "game/symbols.h"
+
 void constructGameState(GameState& state) {
   // The same folder twice: two independent copies, only fontHud is recoloured.
   state.fontHud = loadBitmapFont("OCRAEXT_14");
@@ -17,12 +20,12 @@ void constructGameState(GameState& state) {
 }
 
 void createGameImages(GameState& state) {
-  state.canvas = gfxCreateImage(800, 600);
-  state.imgMachine = gfxCreateImage(800, 600);
-  state.imgSign = gfxCreateImage(445, 72);
-  state.imgReelStrip = gfxCreateImage(85, 935);
-  state.imgHudPanel = gfxCreateImage(318, 56);
-  state.imgPayouts = gfxCreateImage(300, 500);
+  state.canvas = gfxCreateImage(kScreenWidth, kScreenHeight);
+  state.imgMachine = gfxCreateImage(kScreenWidth, kScreenHeight);
+  state.imgSign = gfxCreateImage(kSignArea.width, kSignArea.height);
+  state.imgReelStrip = gfxCreateImage(kSymbolHeight, kStripHeight);
+  state.imgHudPanel = gfxCreateImage(kHudOpening.width, kHudOpening.height);
+  state.imgPayouts = gfxCreateImage(kHelpCard.width, kHelpCard.height);
 }
 
 void releaseGameState(GameState& state) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/pay_table.h"
 #include "platform/gfx.h"
 #include "presentation/bitmap_font.h"
 #include "sound/sound_effects.h"
@@ -27,7 +28,7 @@ struct GameState {
   int32_t bannerMode = 0;
   double bannerUntil = 0.0;
   double helpShownAt = 0.0;
-  int32_t jackpot = 1000;
+  int32_t jackpot = kJackpotStart;
   int32_t lastWin = 0;
   std::string tickerText;
   int32_t pendingAction = 0;

@@ -6,7 +6,7 @@
 
 #include "game/game_state.h"
 
-// Letter of a resting reel position: code 64 + position / 85.
+// Letter of a resting reel position: code 64 + position / 85, rounded.
 char stopLetter(int32_t reelPosition);
 // The combination: the letters of the first bet + 2 reels.
 std::string spinCombination(const GameState& state);

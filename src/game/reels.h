@@ -4,11 +4,8 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/symbols.h"
 
-constexpr int32_t kSymbolHeight = 85;
-constexpr int32_t kStripHeight = 935;
-constexpr int32_t kTopRestPosition = 850;
-constexpr int32_t kArmingStopIndex = 9;
 
 void startSpin(GameState& state);
 // Once per frame tick.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/machine_layout.h"
+#include "game/symbols.h"
 #include "presentation/bitmap_font.h"
 
 namespace {
@@ -10,8 +12,6 @@ namespace {
 constexpr uint32_t kHudYellow = 0xFFFF00u;
 constexpr uint32_t kLightGreen = 0x0000FF00u;
 constexpr uint32_t kBlack = 0x00000000u;
-constexpr int32_t kStripRows = 935;
-constexpr int32_t kWindowRows = 241;
 
 struct SceneTimers {
   bool signVisible = false;
@@ -35,12 +35,8 @@ std::string sixDigits(int32_t value) {
 
 // Reels lit for each betLines value: 3, 4 or 5 from the left.
 bool reelLit(int32_t betLines, int32_t reel) {
-  switch (betLines) {
-    case 1: return reel <= 2;
-    case 2: return reel <= 3;
-    case 3: return reel <= 4;
-    default: return false;
-  }
+  if (betLines < 1 || betLines > kMaxBet) return false;
+  return reel < betLines + kReelsCountedBeyondBet;
 }
 
 }  // namespace
@@ -54,25 +50,28 @@ void drawScene(GameState& state, GfxImage* target) {
     t.signToggledAt = clockSeconds();
   }
   gfxBlit(state.canvas, 0.0f, 0.0f, state.imgMachine, nullptr, GfxBlitMode::Keyed);
-  if (t.signVisible) gfxBlit(state.canvas, 177.0f, 14.0f, state.imgSign, nullptr, GfxBlitMode::Opaque);
+  if (t.signVisible) gfxBlit(state.canvas, static_cast<float>(kSignArea.x), static_cast<float>(kSignArea.y), state.imgSign, nullptr, GfxBlitMode::Opaque);
   drawHudPanel(state, target);
   gfxBlit(target, 0.0f, 0.0f, state.canvas, nullptr, GfxBlitMode::Keyed);
 }
 
 void drawHudPanel(GameState& state, GfxImage* target) {
   GfxImage* panel = state.imgHudPanel;
-  gfxBox(panel, 0.0f, 0.0f, 318.0f, 56.0f, kBlack, GfxBoxStyle::Filled, false);
+  gfxBox(panel, 0.0f, 0.0f, static_cast<float>(kHudOpening.width), static_cast<float>(kHudOpening.height), kBlack,
+         GfxBoxStyle::Filled, false);
   if (state.bannerMode == 0) {
     recolourFont(state.fontHud, kHudYellow);
-    drawFontText(state.fontHud, panel, 20, 7, "Coins " + sixDigits(state.coins));
-    drawFontText(state.fontHud, panel, 240, 7, "Bet " + std::to_string(state.bet));
-    drawFontText(state.fontHud, panel, 70, 30, "Press F12 for Help");
+    drawFontText(state.fontHud, panel, kHudCoinsX, kHudFirstLineY, "Coins " + sixDigits(state.coins));
+    drawFontText(state.fontHud, panel, kHudBetX, kHudFirstLineY, "Bet " + std::to_string(state.bet));
+    drawFontText(state.fontHud, panel, kHudHelpX, kHudSecondLineY, "Press F12 for Help");
   } else if (state.bannerMode == 1) {
-    drawFontText(state.fontTitle, panel, 100, 0, "You Won!");
+    drawFontText(state.fontTitle, panel, kBannerTitleX, kBannerTitleY, "You Won!");
     const std::string amount = std::to_string(state.lastWin) + " Coins!";
-    drawFontText(state.fontWin, panel, 169 - 5 * static_cast<int32_t>(amount.size()), 30, amount);
+    drawFontText(state.fontWin, panel, kBannerAmountX - kBannerAmountStep * static_cast<int32_t>(amount.size()),
+                 kHudSecondLineY, amount);
   }
-  gfxBlit(target, 240.0f, 512.0f, panel, nullptr, GfxBlitMode::Opaque);
+  gfxBlit(target, static_cast<float>(kHudOpening.x), static_cast<float>(kHudOpening.y), panel, nullptr,
+          GfxBlitMode::Opaque);
   // After the drawing, so the banner is still seen on the frame it expires.
   if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
 }
@@ -83,13 +82,13 @@ void drawReels(GameState& state, GfxImage* target) {
 
 void drawReelWindow(GameState& state, GfxImage* target, int32_t reel) {
   const int32_t first = state.reelPos[reel];
-  const float x = static_cast<float>(160 + 100 * reel);
-  const GfxRect top{0, first, 85, kWindowRows - 1, true};
-  gfxBlit(target, x, 160.0f, state.imgReelStrip, &top, GfxBlitMode::Opaque);
+  const float x = static_cast<float>(kReelLeft + kReelStep * reel);
+  const GfxRect top{0, first, kReelWidth, kReelHeight - 1, true};
+  gfxBlit(target, x, static_cast<float>(kReelTop), state.imgReelStrip, &top, GfxBlitMode::Opaque);
   // The strip wraps: rows past the last one continue from row 0.
-  if (first + kWindowRows - 1 >= kStripRows) {
-    const GfxRect rest{0, 0, 85, first + kWindowRows - 1 - kStripRows, true};
-    gfxBlit(target, x, static_cast<float>(160 + kStripRows - first), state.imgReelStrip, &rest,
+  if (first + kReelHeight - 1 >= kStripHeight) {
+    const GfxRect rest{0, 0, kReelWidth, first + kReelHeight - 1 - kStripHeight, true};
+    gfxBlit(target, x, static_cast<float>(kReelTop + kStripHeight - first), state.imgReelStrip, &rest,
             GfxBlitMode::Opaque);
   }
 }
@@ -102,8 +101,11 @@ void drawBetLights(GameState& state, GfxImage* target) {
   }
   for (int32_t reel = 0; reel < kReelCount; ++reel) {
     const uint32_t colour = reelLit(state.betLines, reel) && !t.lightsDark ? kLightGreen : kBlack;
-    drawThickFrame(target, 160 + 100 * reel, 160, 245 + 100 * reel, 400, colour);
-    gfxBox(target, 160.0f, 284.0f, 644.0f, 294.0f, kBlack, GfxBoxStyle::Outline, false);
+    drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
+                   kBetLightBottom, colour);
+    gfxBox(target, static_cast<float>(kCentreBandLeft), static_cast<float>(kCentreBandTop),
+           static_cast<float>(kCentreBandRight), static_cast<float>(kCentreBandBottom), kBlack, GfxBoxStyle::Outline,
+           false);
   }
 }
 
@@ -128,5 +130,5 @@ void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_
 
 void drawHelpCard(GameState& state, GfxImage* target) {
   if (clockSeconds() - state.helpShownAt < 8.0)
-    gfxBlit(target, 500.0f, 40.0f, state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+    gfxBlit(target, static_cast<float>(kHelpCard.x), static_cast<float>(kHelpCard.y), state.imgPayouts, nullptr, GfxBlitMode::Keyed);
 }

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "game/machine_layout.h"
 #include "presentation/bitmap_font.h"
 
 namespace {
 
-constexpr int32_t kTickerTop = 95;
 constexpr double kTurnSeconds = 3.0;
 
 double& tickerDroppedAt() {
@@ -44,8 +44,10 @@ std::string groupedThousands(int32_t value) {
   return value < 0 ? "-" + out : out;
 }
 
-// Centred on x = 400 as if every glyph were 14 pixels wide.
-int32_t centredX(const std::string& text) { return 400 - 7 * static_cast<int32_t>(text.size()); }
+// Centred as if every glyph were kTickerGlyphWidth pixels wide.
+int32_t centredX(const std::string& text) {
+  return kTickerCentreX - kTickerGlyphWidth / 2 * static_cast<int32_t>(text.size());
+}
 
 }  // namespace
 

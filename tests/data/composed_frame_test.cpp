@@ -9,7 +9,7 @@
 
 #include "data_paths.h"
 #include "game/game_state.h"
-#include "machine_layout.h"
+#include "game/machine_layout.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 #include "presentation/bitmap_font.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "data_paths.h"
-#include "machine_layout.h"
+#include "game/machine_layout.h"
+#include "game/symbols.h"
 #include "platform/gfx.h"
 #include "raster.h"
 
@@ -23,10 +24,10 @@ struct PictureCase {
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.path; }
 
 const PictureCase kPictures[] = {
-    {"images/slotmach.bmp", 800, 600, false},
-    {"images/slotsign.bmp", 445, 72, true},
-    {"images/payouts.bmp", 300, 500, true},
-    {"images/slotroll.bmp", 85, 935, true},
+    {"images/slotmach.bmp", kScreenWidth, kScreenHeight, false},
+    {"images/slotsign.bmp", kSignArea.width, kSignArea.height, true},
+    {"images/payouts.bmp", kHelpCard.width, kHelpCard.height, true},
+    {"images/slotroll.bmp", kSymbolHeight, kStripHeight, true},
 };
 
 std::vector<unsigned char> fileBytes(const std::string& path) {

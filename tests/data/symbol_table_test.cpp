@@ -10,14 +10,15 @@
 #include "pay_card.h"
 #include "raster.h"
 #include "symbol_art.h"
-#include "symbols.h"
+#include "game/pay_table.h"
+#include "game/symbols.h"
 
 using datatest::dataPath;
 
 namespace {
 
-constexpr int kStops = 11;
-constexpr int kCell = 85;
+constexpr int kStops = kStopCount;
+constexpr int kCell = kSymbolHeight;
 
 // The 85 rows a resting reel shows across the centre band: the middle third
 // of its 241-row window, which wraps past the strip's end.
@@ -47,7 +48,7 @@ TEST(SymbolTable, GivesEachStopLetterItsOwnSymbolAndTheBlankToCode64) {
 TEST(SymbolTable, ListsSymbolsMostValuableFirst) {
   // Ranked by what three in a row pay on a one-coin bet.
   for (int r = 1; r < kSymbolCount; ++r)
-    EXPECT_GT(prizeFor(kSymbols[r - 1], 3, 1, 1000), prizeFor(kSymbols[r], 3, 1, 1000)) << kSymbols[r].name;
+    EXPECT_GT(prizeFor(prizeOf(kSymbols[r - 1].letter), 3, 1, 1000), prizeFor(prizeOf(kSymbols[r].letter), 3, 1, 1000)) << kSymbols[r].name;
 }
 
 TEST(ReelStrip, ResultRowOfEveryStopShowsThatLettersSymbol) {
@@ -82,7 +83,7 @@ TEST(PayCard, RowsShowTheTablesSymbolsInTheTablesOrder) {
 class PrizeAgreement : public testing::Test {
  protected:
   int32_t pay(const std::string& letters, int32_t bet) {
-    for (int i = 0; i < kReelCount; ++i) state.reelPos[i] = (letters[i] - 64) * kCell;
+    for (int i = 0; i < kReelCount; ++i) state.reelPos[i] = restingPosition(letters[i]);
     state.bet = bet;
     return evaluatePayout(state);
   }
@@ -96,7 +97,7 @@ TEST_F(PrizeAgreement, RunsPayWhatTheCardSays) {
       std::string letters = std::string(n, e.letter) + std::string(kReelCount - n, '@');
       for (int32_t bet = n - 2; bet <= 3; ++bet) {
         state.jackpot = 4321;
-        EXPECT_EQ(pay(letters, bet), prizeFor(e, n, bet, 4321)) << letters << " bet " << bet;
+        EXPECT_EQ(pay(letters, bet), prizeFor(prizeOf(e.letter), n, bet, 4321)) << letters << " bet " << bet;
       }
     }
   }

@@ -26,7 +26,7 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
 
   GameState state;
   std::array<Button, 4> buttons = createMachineButtons();
-  const int32_t keys[] = {59, 60, 61, 62};
+  const int32_t keys[] = {kInsertCoinKey, kBetOneKey, kBetMaxKey, kSpinKey};
   const int32_t coinsAtStart = state.coins;
   int64_t inserted = 0, spentOnBets = 0, won = 0;
   int32_t spins = 0;
@@ -38,7 +38,7 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
       if (unit(dice) >= 0.2) continue;
       const bool down = unit(dice) < 0.5;
       testSetKey(scancode, down);
-      if (scancode == 59) {
+      if (scancode == kInsertCoinKey) {
         insertKeyPressed = down && !insertKeyDown;
         insertKeyDown = down;
       }

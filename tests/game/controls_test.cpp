@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF12 = 88;
-
 class Controls : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,7 +39,9 @@ class Controls : public ::testing::Test {
   }
   static void mouse(int32_t x, int32_t y, int32_t bits) { testSetMouse(GfxMouseState{x, y, 0, bits, 0}); }
   static void mouseAway() { testSetMouse(GfxMouseState{}); }
-  static void mouseOver(int32_t id, int32_t bits) { mouse(170 + 142 * id, 440, bits); }
+  static void mouseOver(int32_t id, int32_t bits) {
+    mouse(kButtonX[id] + kButtonWidth / 2, kButtonY + kButtonHeight / 2, bits);
+  }
   static void key(int32_t scancode, bool down) { testSetKey(scancode, down); }
   void tap(int32_t scancode) {
     key(scancode, true);
@@ -57,7 +57,7 @@ class Controls : public ::testing::Test {
   }
 
   GameState state;
-  std::array<Button, 4> buttons = createMachineButtons();
+  std::array<Button, kButtonCount> buttons = createMachineButtons();
   TraceCapture trace;
 };
 
@@ -66,25 +66,27 @@ TEST_F(Controls, BothEdgesBelongToTheButton) {
     int32_t x, y;
     bool hit;
   };
-  const Point points[] = {{148, 425, true},  {192, 455, true},  {192, 425, true}, {148, 455, true},
-                          {193, 425, false}, {148, 456, false}, {147, 440, false}, {170, 424, false},
-                          {-1, -1, false}};
+  const int32_t left = kButtonX[0], top = kButtonY, right = left + kButtonWidth, bottom = top + kButtonHeight;
+  const int32_t middleX = left + kButtonWidth / 2, middleY = top + kButtonHeight / 2;
+  const Point points[] = {{left, top, true},          {right, bottom, true},      {right, top, true},
+                          {left, bottom, true},       {right + 1, top, false},    {left, bottom + 1, false},
+                          {left - 1, middleY, false}, {middleX, top - 1, false}, {-1, -1, false}};
   for (const Point& p : points) {
     resetLastButtons();
     state.pendingAction = 0;
     mouse(p.x, p.y, 1);
     updateButton(buttons[0], &state);
-    EXPECT_EQ(state.pendingAction, p.hit ? 2 : 0) << p.x << "," << p.y;
+    EXPECT_EQ(state.pendingAction, p.hit ? kActionInsertCoin : 0) << p.x << "," << p.y;
   }
 }
 
 TEST_F(Controls, EachButtonSetsItsAction) {
-  for (int32_t id = 0; id < 4; ++id) {
+  for (int32_t id = 0; id < kButtonCount; ++id) {
     resetLastButtons();
     state.pendingAction = 0;
     mouseOver(id, 1);
     for (Button& button : buttons) updateButton(button, &state);
-    EXPECT_EQ(state.pendingAction, id + 2) << id;
+    EXPECT_EQ(state.pendingAction, kActionInsertCoin + id) << id;
     EXPECT_EQ(buttons[id].event.userData, &state);
   }
   Button stray = createButton(7, 0, 0, 10, 10, onButtonClick);
@@ -141,7 +143,7 @@ TEST_F(Controls, RightButtonWhileLeftIsHeldFiresAgain) {
 }
 
 TEST_F(Controls, KeyAndClickForTheSameActionActOnce) {
-  key(kF1, true);
+  key(kInsertCoinKey, true);
   mouseOver(0, 1);
   pass();
   EXPECT_EQ(state.coins, 11);
@@ -151,7 +153,7 @@ TEST_F(Controls, KeyAndClickForTheSameActionActOnce) {
   pass();
   EXPECT_EQ(state.coins, 11);
 
-  key(kF2, true);
+  key(kBetOneKey, true);
   mouseOver(1, 1);
   pass();
   EXPECT_EQ(state.bet, 1);
@@ -163,9 +165,9 @@ TEST_F(Controls, BetOneAndBetMaxConditions) {
     int32_t coins, bet, scancode, coinsAfter, betAfter;
   };
   const Case cases[] = {
-      {2, 2, kF3, 2, 2},  // bet max needs three coins in hand
-      {2, 2, kF2, 1, 3},  {5, 1, kF3, 3, 3}, {3, 0, kF3, 0, 3}, {0, 0, kF2, 0, 0},
-      {4, 3, kF2, 4, 3},  {4, 3, kF3, 4, 3}, {1, 0, kF2, 0, 1}, {0, 0, kF3, 0, 0},
+      {2, 2, kBetMaxKey, 2, 2},  // bet max needs three coins in hand
+      {2, 2, kBetOneKey, 1, 3},  {5, 1, kBetMaxKey, 3, 3}, {3, 0, kBetMaxKey, 0, 3}, {0, 0, kBetOneKey, 0, 0},
+      {4, 3, kBetOneKey, 4, 3},  {4, 3, kBetMaxKey, 4, 3}, {1, 0, kBetOneKey, 0, 1}, {0, 0, kBetMaxKey, 0, 0},
   };
   for (const Case& c : cases) {
     state.coins = c.coins;
@@ -180,33 +182,33 @@ TEST_F(Controls, BetOneAndBetMaxConditions) {
 
 TEST_F(Controls, BetKeyPressedInVainStaysLatched) {
   state.coins = 0;
-  key(kF2, true);
+  key(kBetOneKey, true);
   pass();
   EXPECT_EQ(state.bet, 0);
-  tap(kF1);  // a coin arrives while F2 is still held
+  tap(kInsertCoinKey);  // a coin arrives while F2 is still held
   EXPECT_EQ(state.coins, 1);
   EXPECT_EQ(state.bet, 0);
-  key(kF2, false);
+  key(kBetOneKey, false);
   pass();
-  tap(kF2);
+  tap(kBetOneKey);
   EXPECT_EQ(state.bet, 1);
 }
 
 TEST_F(Controls, HelpKeyRestartsTheCardOnEachPress) {
-  key(kF12, true);
+  key(kHelpKey, true);
   pass();
   EXPECT_EQ(state.helpShownAt, 500.0);
   testSetClock(503.0);
   pass();
   EXPECT_EQ(state.helpShownAt, 500.0) << "held, not pressed again";
-  key(kF12, false);
+  key(kHelpKey, false);
   pass();
-  tap(kF12);
+  tap(kHelpKey);
   EXPECT_EQ(state.helpShownAt, 503.0);
 }
 
 TEST_F(Controls, SpinWithoutABetDoesNothing) {
-  tap(kF4);
+  tap(kSpinKey);
   mouseOver(3, 1);
   pass();
   EXPECT_EQ(state.flagReelsIdle, 1);
@@ -218,8 +220,8 @@ TEST_F(Controls, SpinWithoutABetDoesNothing) {
 TEST_F(Controls, DuringASpinBetsAreIgnoredAndCoinsStillGoIn) {
   spinInProgress();
   const int32_t coins = state.coins;
-  tap(kF2);
-  tap(kF3);
+  tap(kBetOneKey);
+  tap(kBetMaxKey);
   mouseOver(1, 1);
   pass();
   mouseOver(2, 0);
@@ -228,7 +230,7 @@ TEST_F(Controls, DuringASpinBetsAreIgnoredAndCoinsStillGoIn) {
   pass();
   EXPECT_EQ(state.bet, 1);
   EXPECT_EQ(state.coins, coins);
-  tap(kF1);
+  tap(kInsertCoinKey);
   EXPECT_EQ(state.coins, coins + 1);
   EXPECT_EQ(state.coinsSpent, 2);
 
@@ -241,16 +243,16 @@ TEST_F(Controls, DuringASpinBetsAreIgnoredAndCoinsStillGoIn) {
 
 TEST_F(Controls, SpinKeyStopsOnlyOnceTheStopIsArmed) {
   spinInProgress();
-  key(kF4, true);
+  key(kSpinKey, true);
   pass();
   EXPECT_EQ(state.flagSpinClicked, 0);
   state.flagStopArmed = 1;
   pass();  // still held from before the arming
   EXPECT_EQ(state.flagSpinClicked, 0);
-  key(kF4, false);
+  key(kSpinKey, false);
   pass();
   EXPECT_TRUE(trace.lines.empty());
-  key(kF4, true);
+  key(kSpinKey, true);
   pass();
   EXPECT_EQ(state.flagSpinClicked, 1);
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"GameState.flagSpinClicked = 1"}));
@@ -263,21 +265,21 @@ TEST_F(Controls, SpinKeyStopsOnlyOnceTheStopIsArmed) {
 
 TEST_F(Controls, SeveralKeysInOnePassActInOrder) {
   state.coins = 0;
-  key(kF1, true);
-  key(kF2, true);
+  key(kInsertCoinKey, true);
+  key(kBetOneKey, true);
   pass();
   EXPECT_EQ(state.coins, 0);
   EXPECT_EQ(state.bet, 1);
   EXPECT_EQ(state.coinsSpent, 1);
-  key(kF1, false);
-  key(kF2, false);
+  key(kInsertCoinKey, false);
+  key(kBetOneKey, false);
   pass();
 
   state.coins = 2;
   state.bet = 0;
-  key(kF1, true);
-  key(kF3, true);
-  key(kF4, true);
+  key(kInsertCoinKey, true);
+  key(kBetMaxKey, true);
+  key(kSpinKey, true);
   pass();
   EXPECT_EQ(state.coins, 0);
   EXPECT_EQ(state.bet, 3);
@@ -288,10 +290,10 @@ TEST_F(Controls, SeveralKeysInOnePassActInOrder) {
 
 TEST_F(Controls, BetKeyHeldThroughTheEndOfASpinRaisesTheBetOnceThen) {
   state.coins = 5;
-  tap(kF2);
-  tap(kF4);
+  tap(kBetOneKey);
+  tap(kSpinKey);
   ASSERT_EQ(state.flagReelsIdle, 0);
-  key(kF2, true);
+  key(kBetOneKey, true);
   for (int32_t tick = 0; tick < 5000 && state.flagReelsIdle == 0; ++tick) {
     updateReels(state);
     EXPECT_EQ(state.bet, state.flagReelsIdle ? 0 : 1);
@@ -311,7 +313,7 @@ TEST_F(Controls, BetKeyHeldThroughTheEndOfASpinRaisesTheBetOnceThen) {
 TEST_F(Controls, CoinsStopAtTheTopOfTheirRange) {
   state.coins = 2147483647;
   state.coinsSpent = 2147483647;
-  tap(kF1);
+  tap(kInsertCoinKey);
   EXPECT_EQ(state.coins, 2147483647);
   EXPECT_EQ(state.coinsSpent, 2147483647);
   state.bet = 3;

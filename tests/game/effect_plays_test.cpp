@@ -100,10 +100,10 @@ TEST_F(EffectPlays, PayoutOnceUpToAThousandAndTenLoopsAbove) {
 
 TEST_F(EffectPlays, CoinDropOnlyWhenAnActionIsAccepted) {
   state.coins = 0;
-  testSetKey(60, true);  // bet one without coins
+  testSetKey(kBetOneKey, true);  // bet one without coins
   handleControls(state);
   EXPECT_EQ(loopsLeft(kSlotCoinDrop), 0);
-  testSetKey(59, true);
+  testSetKey(kInsertCoinKey, true);
   handleControls(state);
   EXPECT_EQ(loopsLeft(kSlotCoinDrop), 1);
   EXPECT_EQ(state.coins, 1);

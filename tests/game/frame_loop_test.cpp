@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/frame_loop.h"
+#include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/sound_engine.h"
 #include "platform/test_hooks.h"
@@ -16,7 +17,6 @@ namespace {
 
 using namespace soundtest;
 
-constexpr int32_t kEscape = 1, kF1 = 59;
 const char* const kLoadOrder[] = {"casino", "slot_payoff", "coin_drop", "spinstop", "payout"};
 
 // The clock stands still, so the loop is never granted a tick: what happens
@@ -45,8 +45,8 @@ class WholeRun : public ::testing::Test {
 };
 
 TEST_F(WholeRun, EscapeHeldAtStartEndsAfterOnePassThatStillRunsTheControls) {
-  testSetKey(kEscape, true);
-  testSetKey(kF1, true);
+  testSetKey(kQuitKey, true);
+  testSetKey(kInsertCoinKey, true);
   const int64_t framesBefore = gfxPresentCount();
   std::vector<std::string> trace;
   testSetTraceSink([&](const std::string& line) { trace.push_back(line); });

@@ -2,6 +2,7 @@
 
 #include "game/frame_loop.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -63,48 +64,48 @@ class KeyLatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testClearInput();
-    testSetKey(59, false);
-    testSetKey(60, false);
+    testSetKey(Key::F1, false);
+    testSetKey(Key::F2, false);
     resetKeyLatches();
   }
   void TearDown() override {
-    testSetKey(59, false);
-    testSetKey(60, false);
+    testSetKey(Key::F1, false);
+    testSetKey(Key::F2, false);
     testClearInput();
     resetKeyLatches();
   }
 };
 
 TEST_F(KeyLatchTest, HeldKeyReportsOncePerPress) {
-  EXPECT_FALSE(keyPressedOnce(59));
-  testSetKey(59, true);
-  EXPECT_TRUE(keyPressedOnce(59));
-  for (int pass = 0; pass < 100; ++pass) EXPECT_FALSE(keyPressedOnce(59));
-  testSetKey(59, false);
-  EXPECT_FALSE(keyPressedOnce(59));
-  testSetKey(59, true);
-  EXPECT_TRUE(keyPressedOnce(59)) << "released and pressed again";
+  EXPECT_FALSE(keyPressedOnce(Key::F1));
+  testSetKey(Key::F1, true);
+  EXPECT_TRUE(keyPressedOnce(Key::F1));
+  for (int pass = 0; pass < 100; ++pass) EXPECT_FALSE(keyPressedOnce(Key::F1));
+  testSetKey(Key::F1, false);
+  EXPECT_FALSE(keyPressedOnce(Key::F1));
+  testSetKey(Key::F1, true);
+  EXPECT_TRUE(keyPressedOnce(Key::F1)) << "released and pressed again";
 }
 
 TEST_F(KeyLatchTest, PressBetweenTwoCallsIsNeverSeen) {
-  testSetKey(60, true);
-  testSetKey(60, false);
-  EXPECT_FALSE(keyPressedOnce(60));
+  testSetKey(Key::F2, true);
+  testSetKey(Key::F2, false);
+  EXPECT_FALSE(keyPressedOnce(Key::F2));
 }
 
 TEST_F(KeyLatchTest, ReleaseAndPressBetweenCallsIsNotReportedAgain) {
-  testSetKey(60, true);
-  ASSERT_TRUE(keyPressedOnce(60));
-  testSetKey(60, false);
-  testSetKey(60, true);
-  EXPECT_FALSE(keyPressedOnce(60)) << "the latch was never cleared";
+  testSetKey(Key::F2, true);
+  ASSERT_TRUE(keyPressedOnce(Key::F2));
+  testSetKey(Key::F2, false);
+  testSetKey(Key::F2, true);
+  EXPECT_FALSE(keyPressedOnce(Key::F2)) << "the latch was never cleared";
 }
 
 TEST_F(KeyLatchTest, CallersShareOneLatchPerKey) {
-  testSetKey(59, true);
-  EXPECT_TRUE(keyPressedOnce(59));
-  EXPECT_FALSE(keyPressedOnce(59)) << "a second caller finds the latch set";
-  EXPECT_TRUE(keyPressedOnce(60) == false);
+  testSetKey(Key::F1, true);
+  EXPECT_TRUE(keyPressedOnce(Key::F1));
+  EXPECT_FALSE(keyPressedOnce(Key::F1)) << "a second caller finds the latch set";
+  EXPECT_TRUE(keyPressedOnce(Key::F2) == false);
 }
 
 TEST_F(KeyLatchTest, ScancodesOutsideTheTableAreNeverPressed) {

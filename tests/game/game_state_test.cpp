@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "game/game_state.h"
+#include "game/machine_layout.h"
+#include "game/symbols.h"
 #include "platform/gfx.h"
 
 namespace {
@@ -54,8 +56,12 @@ TEST_F(EmptyFolderTest, MissingPicturesLeaveImagesOfTheRightSizeInKeyColour) {
     GfxImage* image;
     int32_t width;
     int32_t height;
-  } images[] = {{state.canvas, 800, 600},      {state.imgMachine, 800, 600}, {state.imgSign, 445, 72},
-                {state.imgReelStrip, 85, 935}, {state.imgHudPanel, 318, 56}, {state.imgPayouts, 300, 500}};
+  } images[] = {{state.canvas, kScreenWidth, kScreenHeight},
+                {state.imgMachine, kScreenWidth, kScreenHeight},
+                {state.imgSign, kSignArea.width, kSignArea.height},
+                {state.imgReelStrip, kSymbolHeight, kStripHeight},
+                {state.imgHudPanel, kHudOpening.width, kHudOpening.height},
+                {state.imgPayouts, kHelpCard.width, kHelpCard.height}};
   for (const Expected& e : images) {
     ASSERT_NE(e.image, nullptr);
     EXPECT_EQ(e.image->width, e.width);

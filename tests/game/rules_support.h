@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/symbols.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 
@@ -25,9 +26,6 @@ struct TraceCapture {
     return false;
   }
 };
-
-// Resting position of a reel showing this letter ('@' is the code-64 letter).
-inline int32_t restingPosition(char letter) { return (letter - 64) * 85; }
 
 // Puts the five reels at rest on the letters of a five-character string.
 inline void setReels(GameState& state, const std::string& letters) {

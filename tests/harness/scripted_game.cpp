@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "game/frame_loop.h"
+#include "game/key_bindings.h"
+#include "game/machine_layout.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 
@@ -60,16 +62,15 @@ void click(int32_t x, int32_t y) {
 // A player mashing the machine: the four hot keys, F12 and the four buttons.
 void playRandomly(double seconds, uint32_t seed) {
   std::mt19937 random(seed);
-  const int32_t keys[] = {59, 60, 61, 62, 62, 62, 88};
-  const int32_t buttonX[] = {148, 290, 432, 572};
+  const int32_t keys[] = {kInsertCoinKey, kBetOneKey, kBetMaxKey, kSpinKey, kSpinKey, kSpinKey, kHelpKey};
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     const uint32_t pick = random() % 10;
     if (pick < 7) {
       holdKey(keys[pick], 20 + static_cast<int>(random() % 60));
     } else {
-      const int32_t x = buttonX[random() % 4] + static_cast<int32_t>(random() % 45);
-      click(x, 425 + static_cast<int32_t>(random() % 31));
+      const int32_t x = kButtonX[random() % kButtonCount] + static_cast<int32_t>(random() % (kButtonWidth + 1));
+      click(x, kButtonY + static_cast<int32_t>(random() % (kButtonHeight + 1)));
     }
     pause(static_cast<int>(random() % 200));
   }
@@ -101,7 +102,7 @@ void runScript(std::vector<std::string> steps, std::atomic<bool>* done) {
     }
   }
   // Keep Escape held until the loop has seen it.
-  testSetKey(1, true);
+  testSetKey(kQuitKey, true);
   done->store(true);
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine_layout.h"
+#include "game/machine_layout.h"
 
 namespace {
 // Edge pixels with less coverage than this stay transparent.

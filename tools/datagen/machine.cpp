@@ -4,11 +4,12 @@
 
 #include "art_text.h"
 #include "art_util.h"
-#include "machine_layout.h"
+#include "game/key_bindings.h"
+#include "game/machine_layout.h"
 #include "sign.h"
 
 const char* const kButtonLabels[4] = {"COIN", "BET 1", "MAX", "SPIN"};
-const char* const kButtonKeys[4] = {"F1", "F2", "F3", "F4"};
+const char* const kButtonKeys[4] = {keyName(kInsertCoinKey), keyName(kBetOneKey), keyName(kBetMaxKey), keyName(kSpinKey)};
 
 namespace {
 const char* const kButtonHints[4] = {"INSERT COIN", "BET ONE", "BET MAX", "SPIN / STOP"};

@@ -3,9 +3,19 @@
 #include "art_text.h"
 #include "art_util.h"
 #include "symbol_art.h"
-#include "symbols.h"
+#include "game/pay_table.h"
+#include "game/symbols.h"
 
 namespace {
+// The card's text for n in a row: "9xBET", "314", "JACKPOT" or "-".
+std::string prizeText(const LetterPrize& prize, int n) {
+  if (prize.multiplier > 0) return std::to_string(prize.multiplier * (n - 2)) + "\xC3\x97" "BET";
+  int32_t v = prizeFor(prize, n, 1, -1);
+  if (v < 0) return "JACKPOT";
+  if (v == 0) return "-";
+  return std::to_string(v);
+}
+
 void drawBetReels(cairo_t* cr, double x, double baseline, int litReels) {
   for (int i = 0; i < 5; ++i) {
     cairo_rectangle(cr, x + i * 9, baseline - 8, 7, 9);
@@ -44,8 +54,8 @@ Raster renderPayCard() {
       cairo_fill(cr);
     }
     for (int n = 3; n <= 5; ++n) {
-      std::string text = prizeText(e, n);
-      bool fixed = e.multiplier == 0 && e.kind != SymbolKind::Blank;
+      std::string text = prizeText(prizeOf(e.letter), n);
+      bool fixed = prizeOf(e.letter).multiplier == 0 && e.kind != SymbolKind::Blank;
       useArtFont(cr, ArtFont::SansBold, text == "JACKPOT" ? 12 : 14);
       setRgb(cr, fixed ? 0xFFD040 : 0xF4F0E8);
       textCentred(cr, text, kCardColumnX[n - 3], top + kCardTileHeight / 2.0 + 5);

@@ -1,10 +1,11 @@
 // The help card: the pay table drawn with the reel symbols.
 #pragma once
 
+#include "game/machine_layout.h"
 #include "raster.h"
 
-constexpr int kCardWidth = 300;
-constexpr int kCardHeight = 500;
+constexpr int kCardWidth = kHelpCard.width;
+constexpr int kCardHeight = kHelpCard.height;
 // Row r shows kSymbols[r]; its tile's top-left corner.
 constexpr int kCardTileX = 12;
 constexpr int kCardFirstRowTop = 62;

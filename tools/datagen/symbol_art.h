@@ -4,12 +4,12 @@
 #include <cairo.h>
 
 #include "raster.h"
-#include "symbols.h"
+#include "game/symbols.h"
 
 // Draws a symbol centred on the origin, about 80 units across.
 void drawSymbol(cairo_t* cr, SymbolKind kind);
 
-constexpr int kStripCellSize = 85;
+constexpr int kStripCellSize = kSymbolHeight;
 constexpr int kCardTileWidth = 40;
 constexpr int kCardTileHeight = 30;
 

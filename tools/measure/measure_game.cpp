@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "game/frame_loop.h"
+#include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 
@@ -94,9 +95,9 @@ void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
   const Phase idle = measure(idleSeconds, [] { pause(100); });
   // A coin, a bet and SPIN over and over; SPIN also stops armed reels.
   const Phase spinning = measure(spinSeconds, [] {
-    tap(59);
-    tap(60);
-    tap(62);
+    tap(kInsertCoinKey);
+    tap(kBetOneKey);
+    tap(kSpinKey);
     pause(200);
   });
   report("idle", idle);
@@ -109,7 +110,7 @@ void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
   std::fprintf(stderr, "peak resident memory: %ld kB (now %ld kB)\n", statusKb("VmHWM"), statusKb("VmRSS"));
   std::fprintf(stderr, "escape at epoch %.3f\n",
                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
-  testSetKey(1, true);
+  testSetKey(kQuitKey, true);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// Which key does what. The buttons' key labels on the machine picture and the
+// tests read them here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys.h"
+
+// The keys of the machine's actions.
+constexpr int32_t kInsertCoinKey = Key::F1;
+constexpr int32_t kBetOneKey = Key::F2;
+constexpr int32_t kBetMaxKey = Key::F3;
+constexpr int32_t kSpinKey = Key::F4;
+constexpr int32_t kHelpKey = Key::F12;
+constexpr int32_t kQuitKey = Key::Escape;
