@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -150,40 +149,6 @@ void testSetRandomSource(std::function<double()> source) {
     state.source = std::make_shared<std::function<double()>>(std::move(source));
   else
     state.source.reset();
-}
-
-// ---- Trace --------------------------------------------------------------------
-
-namespace {
-
-struct TraceState {
-  std::mutex mutex;
-  std::function<void(const std::string&)> sink;
-};
-
-TraceState& traceState() {
-  static TraceState state;
-  return state;
-}
-
-}  // namespace
-
-void debugTrace(const std::string& line) {
-  TraceState& state = traceState();
-  std::lock_guard<std::mutex> hold(state.mutex);
-  if (state.sink) {
-    state.sink(line);
-    return;
-  }
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-void testSetTraceSink(std::function<void(const std::string&)> sink) {
-  TraceState& state = traceState();
-  std::lock_guard<std::mutex> hold(state.mutex);
-  state.sink = std::move(sink);
 }
 
 // ---- Paths, locks, threads ------------------------------------------------------

@@ -13,6 +13,10 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 import argparse
 import os
 import re
+import select
+import shutil
+import subprocess
+import tempfile
 import time
 
 from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for
@@ -453,6 +457,182 @@ def scenario_missing_fonts(args, display, scene):
         game.escape(2.5)
     finally:
         game.stop()
+
+
+# ---- Hostile surroundings --------------------------------------------------------
+
+def frames_keep_coming(game, seconds, what):
+    """Screenshots a fraction of a second apart all differ: the dots drift on
+    every frame, so two equal ones mean no frame came between them."""
+    end = time.monotonic() + seconds
+    last = game.screenshot()
+    while time.monotonic() < end:
+        time.sleep(0.2)
+        shot = game.screenshot()
+        check(shot.rgb != last.rgb, "no new frame for 0.2 s %s" % what)
+        last = shot
+
+
+def read_lines(fd, count, timeout):
+    """The first count lines that arrive on descriptor fd."""
+    data = b""
+    end = time.monotonic() + timeout
+    while data.count(b"\n") < count:
+        check(time.monotonic() < end, "only %r on the pipe after %.0f s" % (data, timeout))
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            chunk = os.read(fd, 65536)
+            check(chunk, "the pipe closed after %r" % data)
+            data += chunk
+    return data.decode("latin-1").split("\n")[:count]
+
+
+def scenario_stdout_closed(args, display, scene):
+    # The first file the game opens takes the free descriptor 1 unless it is filled first.
+    game = Game(args.game, args.data, display, stdout="closed")
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        frames_keep_coming(game, 2, "with standard output closed")
+        player.insert_coin()
+        player.wait_hud()
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_stdout_full(args, display, scene):
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    filled = 0
+    try:
+        while True:
+            filled += os.write(writer, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    os.set_blocking(writer, True)  # as a full pipe from a stalled reader is
+    game = Game(args.game, args.data, display, stdout=writer)
+    os.close(writer)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        frames_keep_coming(game, 2, "with standard output full")
+        player.insert_coin()
+        player.wait_hud()
+        # The reader wakes up: every line is there, in order, after what filled the pipe.
+        got = 0
+        while got < filled:
+            got += len(os.read(reader, filled - got))
+        lines = read_lines(reader, 16, 10)
+        check(lines == expected_start_trace(), "trace after the full pipe drained:\n" + "\n".join(lines))
+        game.escape(2.5)
+    finally:
+        game.stop()
+        os.close(reader)
+
+
+def scenario_stdout_broken(args, display, scene):
+    reader, writer = os.pipe()
+    game = Game(args.game, args.data, display, stdout=writer)
+    os.close(writer)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        # As "| head -n 1" does: one line, then the reader is gone.
+        check(read_lines(reader, 1, 10) == ["Sound Initialized!"], "first trace line")
+        os.close(reader)
+        reader = None
+        player.insert_coin()
+        player.bet_one()
+        player.press_spin(by_click=False)
+        # Each reel that rests writes a trace line nobody reads.
+        end = time.monotonic() + 6
+        while time.monotonic() < end:
+            check(game.process.poll() is None, "the game ended (status %s) writing to a closed pipe"
+                  % game.process.poll())
+            time.sleep(0.2)
+        frames_keep_coming(game, 1, "after the reader went")
+        game.escape(2.5)
+    finally:
+        game.stop()
+        if reader is not None:
+            os.close(reader)
+
+
+def fifo(path, source):
+    os.mkfifo(path)
+
+
+def endless(path, source):
+    os.symlink("/dev/zero", path)
+
+
+def scenario_fifo_data(args, display, scene):
+    """Every one of the thirteen data files a FIFO nobody writes to: each is
+    refused as a failed load and the game runs as without its data."""
+    hostile_data(args, display, scene, fifo)
+
+
+def scenario_endless_data(args, display, scene):
+    hostile_data(args, display, scene, endless)
+
+
+def hostile_data(args, display, scene, make_file):
+    game = Game(args.game, args.data, display, data_file=make_file)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        player.ticker_readable = False
+        frames_keep_coming(game, 1, "with hostile data files")
+        play_a_spin(player)
+        trace = game.trace()
+        check(trace[:16] == expected_start_trace(missing_sounds=True), "start-up trace:\n" + "\n".join(trace[:16]))
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_click_flood(args, display, scene):
+    game = Game(args.game, args.data, display)
+    flood = None
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        # About 7,000 clicks a second on the reels, away from every button.
+        flood = subprocess.Popen(["xdotool", "mousemove", "--window", str(game.window), "400", "250",
+                                  "click", "--repeat", "40000", "--delay", "0", "1"],
+                                 env=dict(os.environ, DISPLAY=display.name),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        frames_keep_coming(game, 3, "under a flood of clicks")
+        check(flood.poll() is None, "the flood ended before the game was checked under it")
+        game.escape(2.5)
+    finally:
+        if flood is not None and flood.poll() is None:
+            flood.kill()
+            flood.wait(10)
+        game.stop()
+
+
+def scenario_no_display(args, display, scene):
+    """Without a display the game does not run invisibly: it says so and ends with status 1."""
+    folder = tempfile.mkdtemp(prefix="torvel-e2e-")
+    try:
+        for name in ("no DISPLAY", "a DISPLAY nobody answers"):
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+            env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(folder, "output.raw"))
+            if name != "no DISPLAY":
+                env["DISPLAY"] = ":1999"
+            try:
+                run = subprocess.run([args.game], cwd=folder, env=env, capture_output=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                raise Failure("with %s the game was still running after 20 s" % name)
+            stderr = run.stderr.decode(errors="replace")
+            check(run.returncode == 1, "with %s: exit status %d" % (name, run.returncode))
+            check("torvel-slots: cannot open the window: " in stderr, "with %s: stderr %r" % (name, stderr))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}

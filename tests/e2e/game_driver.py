@@ -199,15 +199,24 @@ def silent_wav(path, seconds=1.0):
 
 
 class Game:
-    """One run of torvel-slots in a fresh folder holding links to the data."""
+    """One run of torvel-slots in a fresh folder holding links to the data.
 
-    def __init__(self, binary, data_dir, display, missing=(), silent_ambience=False):
+    stdout: None for the trace file, "closed" to start the game with descriptor
+    1 closed, or a descriptor of the test's own (a pipe's write end).
+    data_file: make_file(path, source) for each data file instead of a link to
+    the real data (a FIFO, a link to an endless device)."""
+
+    def __init__(self, binary, data_dir, display, missing=(), silent_ambience=False, stdout=None, data_file=None):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="torvel-e2e-")
         for name in DATA_FOLDERS:
             if name in missing:
                 continue
-            if name == "sounds" and silent_ambience:
+            if data_file:
+                os.mkdir(os.path.join(self.folder, name))
+                for entry in os.listdir(os.path.join(data_dir, name)):
+                    data_file(os.path.join(self.folder, name, entry), os.path.join(data_dir, name, entry))
+            elif name == "sounds" and silent_ambience:
                 # A silent ambience leaves the effects alone on the output.
                 os.mkdir(os.path.join(self.folder, name))
                 for wav in os.listdir(os.path.join(data_dir, name)):
@@ -224,8 +233,13 @@ class Game:
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self.stderr_file = open(self.stderr_path, "wb")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([binary], cwd=self.folder, env=env, stdout=self.trace_file,
-                                        stderr=self.stderr_file, start_new_session=True)
+        out, before_exec = self.trace_file, None
+        if stdout == "closed":
+            out, before_exec = None, lambda: os.close(1)
+        elif stdout is not None:
+            out = stdout
+        self.process = subprocess.Popen([binary], cwd=self.folder, env=env, stdout=out, stderr=self.stderr_file,
+                                        start_new_session=True, preexec_fn=before_exec)
         self.window = None
 
     # -- window and input --

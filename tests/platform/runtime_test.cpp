@@ -11,6 +11,7 @@
 
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
+#include "platform/trace_writer.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ TEST(Trace, LinesGoToStandardOutputWhole) {
   }
   for (auto& w : writers) w.join();
   debugTrace("Winnings=");
+  ASSERT_TRUE(traceFlush(5000));
   std::string out = testing::internal::GetCapturedStdout();
   std::istringstream lines(out);
   std::set<std::string> seen;

@@ -1,0 +1,184 @@
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/gfx.h"
+#include "platform/test_hooks.h"
+#include "platform/trace_writer.h"
+
+struct TraceWriter {
+  int fd = -1;
+  int reportFd = -1;
+  size_t capacity = 0;
+  std::mutex mutex;
+  std::condition_variable wake;     // the thread: lines queued, or stop
+  std::condition_variable written;  // flushers: the queue has drained
+  std::deque<std::string> lines;
+  bool busy = false;  // the thread holds a line it is writing
+  bool stop = false;
+  uint64_t dropped = 0;
+  std::thread thread;
+};
+
+namespace {
+
+// All of it, or as much as the descriptor takes before it fails.
+void writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t wrote = ::write(fd, data, size);
+    if (wrote > 0) {
+      data += wrote;
+      size -= static_cast<size_t>(wrote);
+    } else if (wrote < 0 && errno == EINTR) {
+      continue;
+    } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor from the parent: wait until it takes more.
+      pollfd ready{fd, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return;
+    } else {
+      return;  // gone or broken: the rest of this line is dropped
+    }
+  }
+}
+
+void writerLoop(TraceWriter& writer) {
+  std::unique_lock<std::mutex> hold(writer.mutex);
+  for (;;) {
+    writer.wake.wait(hold, [&] { return writer.stop || !writer.lines.empty(); });
+    if (writer.lines.empty()) return;  // stop, and nothing left
+    std::string line = std::move(writer.lines.front());
+    writer.lines.pop_front();
+    writer.busy = true;
+    hold.unlock();
+    writeAll(writer.fd, line.data(), line.size());
+    hold.lock();
+    writer.busy = false;
+    if (writer.lines.empty() && writer.dropped > 0) {
+      const std::string report =
+          "torvel-slots: " + std::to_string(writer.dropped) + " trace lines dropped: standard output was too slow\n";
+      writer.dropped = 0;
+      hold.unlock();
+      writeAll(writer.reportFd, report.data(), report.size());
+      hold.lock();
+    }
+    if (writer.lines.empty() && !writer.busy) writer.written.notify_all();
+  }
+}
+
+}  // namespace
+
+TraceWriter* traceWriterStart(int fd, int reportFd, size_t capacity) {
+  auto* writer = new (std::nothrow) TraceWriter;
+  if (!writer) return nullptr;
+  writer->fd = fd;
+  writer->reportFd = reportFd;
+  writer->capacity = capacity;
+  try {
+    writer->thread = std::thread(writerLoop, std::ref(*writer));
+  } catch (...) {
+    delete writer;
+    return nullptr;
+  }
+  return writer;
+}
+
+bool traceWriterPush(TraceWriter& writer, const std::string& line) {
+  std::lock_guard<std::mutex> hold(writer.mutex);
+  if (writer.lines.size() >= writer.capacity) {
+    ++writer.dropped;
+    return false;
+  }
+  try {
+    writer.lines.push_back(line + '\n');
+  } catch (...) {
+    ++writer.dropped;
+    return false;
+  }
+  writer.wake.notify_one();
+  return true;
+}
+
+bool traceWriterFlush(TraceWriter& writer, int32_t waitMs) {
+  std::unique_lock<std::mutex> hold(writer.mutex);
+  return writer.written.wait_for(hold, std::chrono::milliseconds(waitMs),
+                                 [&] { return writer.lines.empty() && !writer.busy; });
+}
+
+void traceWriterStop(TraceWriter* writer, int32_t waitMs) {
+  if (!writer) return;
+  traceWriterFlush(*writer, waitMs);
+  {
+    std::lock_guard<std::mutex> hold(writer->mutex);
+    writer->stop = true;
+    writer->lines.clear();
+  }
+  writer->wake.notify_one();
+  writer->thread.join();
+  delete writer;
+}
+
+// ---- The game's trace -------------------------------------------------------------
+
+namespace {
+
+struct TraceState {
+  std::mutex mutex;
+  std::function<void(const std::string&)> sink;
+  TraceWriter* writer = nullptr;  // standard output's, started by the first line
+  bool started = false;
+};
+
+TraceState& traceState() {
+  static TraceState state;
+  return state;
+}
+
+// The end of the process gives queued lines a bounded time to reach a slow
+// reader. The writer itself is never freed: its thread may be stuck on a
+// write that never returns, and it must outlive every static destructor.
+void flushAtExit() { traceFlush(kTraceExitWaitMs); }
+
+}  // namespace
+
+bool traceFlush(int32_t waitMs) {
+  TraceWriter* writer = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(traceState().mutex);
+    writer = traceState().writer;
+  }
+  return writer ? traceWriterFlush(*writer, waitMs) : true;
+}
+
+void debugTrace(const std::string& line) {
+  TraceState& state = traceState();
+  std::unique_lock<std::mutex> hold(state.mutex);
+  if (state.sink) {
+    state.sink(line);
+    return;
+  }
+  if (!state.started) {
+    state.started = true;
+    state.writer = traceWriterStart(STDOUT_FILENO, STDERR_FILENO, kTraceQueueLines);
+    if (state.writer) std::atexit(flushAtExit);
+  }
+  if (state.writer) {
+    traceWriterPush(*state.writer, line);
+    return;
+  }
+  const std::string text = line + '\n';
+  writeAll(STDOUT_FILENO, text.data(), text.size());  // no thread: write in place
+}
+
+void testSetTraceSink(std::function<void(const std::string&)> sink) {
+  TraceState& state = traceState();
+  std::lock_guard<std::mutex> hold(state.mutex);
+  state.sink = std::move(sink);
+}
