@@ -20,10 +20,11 @@ void playEffect(const GameState& state, int32_t slot, int32_t loops) {
 // the strip's top starts again at the last symbol, dropping the overshoot.
 void moveReels(GameState& state) {
   for (int32_t reel = 0; reel < kReelCount; ++reel) {
-    // Default rounding mode: halves go to even.
-    const double moved =
-        std::nearbyint(static_cast<double>(state.reelPos[reel]) - static_cast<double>(state.reelSpeed[reel]));
-    state.reelPos[reel] = moved < 0.0 ? kTopRestPosition : static_cast<int32_t>(moved);
+    // A 32-bit float difference, as int minus float is in C and C++; the
+    // default rounding mode then sends halves to even.
+    const float difference = static_cast<float>(state.reelPos[reel]) - state.reelSpeed[reel];
+    const float moved = std::nearbyint(difference);
+    state.reelPos[reel] = moved < 0.0f ? kTopRestPosition : static_cast<int32_t>(moved);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "platform/test_hooks.h"
 
 namespace {
+
+float floatFromBits(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // A spin in progress with reel `current` being stopped; earlier reels at rest
 // at position 0, later ones spinning at 31.
@@ -115,6 +122,10 @@ TEST_F(ReelSequence, MoveRoundsHalvesToEvenAndWrapsBelowZeroToTheTop) {
       {10, 33.0f, 850},  // the overshoot is dropped, not carried
       {0, 30.5f, 850},   {33, 33.0f, 0},   {1, 1.5f, 0},  // -0.5 rounds to 0, not below it
       {2, 0.5f, 2},      {3, 0.5f, 2},     {100, 30.4f, 70}, {600, 31.6f, 568},
+      // One step of the float either side of 31.5: the exact differences,
+      // 569.4999981 and 570.5000019, round to the nearest; in 32-bit float
+      // they are 569.5 and 570.5, and go to the even neighbour.
+      {601, floatFromBits(0x41fc0001u), 570}, {602, floatFromBits(0x41fbffffu), 570},
   };
   for (const Move& move : moves) {
     startMidSpin(0, 500, 31.0f);
@@ -123,6 +134,38 @@ TEST_F(ReelSequence, MoveRoundsHalvesToEvenAndWrapsBelowZeroToTheTop) {
     updateReels(state);
     EXPECT_EQ(state.reelPos[1], move.to) << move.from << " - " << move.speed;
     EXPECT_EQ(state.reelSpeed[1], move.speed) << "only the reel being stopped slows";
+  }
+}
+
+// Start states where the move's difference taken in 32-bit float and taken
+// exactly lead to other rests; the rests come from tests/game/reel_rest_model.py,
+// which states the rules on its own. The first row is the one found in play.
+TEST_F(ReelSequence, ReelsLeftToThemselvesRestWhereTheFloatDifferenceTakesThem) {
+  struct StartState {
+    int32_t positions[kReelCount];
+    uint32_t speedBits[kReelCount];
+    int32_t rests[kReelCount];
+  };
+  const StartState states[] = {
+      {{595, 680, 680, 425, 680}, {0x41f3fff0, 0x41f22194, 0x42009e8c, 0x41fa1fd8, 0x41f98844}, {170, 680, 85, 170, 170}},
+      {{340, 0, 680, 85, 255}, {0x42042d3d, 0x41f200ac, 0x41fc000e, 0x41f443bb, 0x42026daf}, {680, 850, 255, 680, 680}},
+      {{170, 0, 510, 340, 765}, {0x41f7712f, 0x4201fffa, 0x42048721, 0x41fd9eea, 0x4204c78c}, {595, 595, 510, 850, 680}},
+      {{680, 340, 425, 0, 595}, {0x4207c31c, 0x41f3ffff, 0x41f9a7af, 0x41f5fcf5, 0x41fcfc69}, {85, 595, 425, 510, 340}},
+      {{680, 850, 0, 170, 595}, {0x41fc0005, 0x4206bc61, 0x4205926e, 0x42068eae, 0x41fd89c1}, {170, 595, 595, 680, 765}},
+      {{425, 340, 85, 0, 340}, {0x41f40003, 0x420644a3, 0x41f9c103, 0x4201eddd, 0x4206fe7d}, {850, 510, 850, 850, 510}},
+      {{0, 510, 170, 340, 170}, {0x41fa79fe, 0x41f543ad, 0x41f459f7, 0x42073e38, 0x41f40005}, {425, 425, 425, 510, 595}},
+  };
+  for (const StartState& start : states) {
+    state.bet = 3;
+    state.flagReelsIdle = 0;
+    for (int32_t reel = 0; reel < kReelCount; ++reel) {
+      state.reelPos[reel] = start.positions[reel];
+      state.reelSpeed[reel] = floatFromBits(start.speedBits[reel]);
+    }
+    for (int32_t tick = 0; tick < 2000 && state.flagReelsIdle == 0; ++tick) updateReels(state);
+    ASSERT_EQ(state.flagReelsIdle, 1) << "from " << start.positions[0];
+    for (int32_t reel = 0; reel < kReelCount; ++reel)
+      EXPECT_EQ(state.reelPos[reel], start.rests[reel]) << "from " << start.positions[0] << ", reel " << reel;
   }
 }
 

@@ -27,8 +27,8 @@ inline ModelSpin modelSpin(std::array<int32_t, 5> positions, std::array<float, 5
   for (;;) {
     ++spin.ticks;
     for (int32_t i = 0; i < 5; ++i) {
-      const double moved = std::rint(static_cast<double>(positions[i]) - static_cast<double>(speeds[i]));
-      positions[i] = moved < 0.0 ? 850 : static_cast<int32_t>(moved);
+      const float moved = std::rint(static_cast<float>(positions[i]) - speeds[i]);
+      positions[i] = moved < 0.0f ? 850 : static_cast<int32_t>(moved);
     }
     if (current == 5) break;
     float& speed = speeds[current];
