@@ -15,6 +15,22 @@
 
 namespace {
 
+// Events handled per pump, so a flood of clicks cannot hold back the frames:
+// the pump runs about a thousand times a second, which takes far more events
+// than any input device sends.
+constexpr int kEventsPerPump = 128;
+
+// Drivers that show nothing; SDL falls back to them when no display answers.
+const char* const kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool invisibleDriver(const char* name) {
+  if (!name) return true;
+  for (const char* invisible : kInvisibleDrivers) {
+    if (SDL_strcmp(name, invisible) == 0) return true;
+  }
+  return false;
+}
+
 struct Window {
   SDL_Window* sdl = nullptr;
   int32_t width = 0;
@@ -79,7 +95,7 @@ void backendPumpEvents() {
   window.lastPump = now;
   window.pressedThisPump = 0;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  for (int handled = 0; handled < kEventsPerPump && SDL_PollEvent(&event); ++handled) handleEvent(event);
   inputSetDeviceMouse(readPointer());
 }
 
@@ -124,8 +140,21 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   // under X11 (see bench_gfx). An SDL_FRAMEBUFFER_ACCELERATION setting in the
   // environment still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Auto-capture grabs and releases the pointer with a round trip to the
+  // display on every click, which a flood of clicks turns into a stall.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL settles for a driver that shows nothing, and the
+  // game would run unseen for ever: only a driver asked for by name may.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && invisibleDriver(driver)) {
+    error = std::string("no display found (SDL offered only its \"") + (driver ? driver : "") +
+            "\" driver, which shows nothing; set SDL_VIDEODRIVER to use it anyway)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   uint32_t flags = SDL_WINDOW_SHOWN | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
