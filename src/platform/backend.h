@@ -4,10 +4,13 @@
 // operations again and nothing else. Internal to the platform layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx.h"
+#include "platform/sound_wave_loader.h"
 
 // ---- Window -----------------------------------------------------------------
 // Called on the thread that opens the window; size already checked.
@@ -39,3 +42,16 @@ bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuf
                       BackendMixCallback mix, std::string& error);
 // Stops calling mix and closes the output; harmless when none is open.
 void backendCloseAudio();
+
+// ---- Decoders -----------------------------------------------------------------
+// Called with at most kMaxDataFileBytes; the callers have already refused
+// what would cost far more memory than the bytes given.
+
+// Decodes a BMP file's bytes into picture: its size and 0xAARRGGBB pixels,
+// 24-bit pictures with alpha 255. Returns false for anything unreadable.
+bool backendDecodeBmp(const uint8_t* bytes, size_t size, GfxImage& picture);
+// Decodes a WAV file's bytes and converts the sound to 16-bit at sampleRate
+// with channels. May empty bytes once it no longer needs them. Returns false
+// with the reason in error; a sound without any frame counts as a failure.
+bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
+                      std::string& error);

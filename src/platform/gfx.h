@@ -17,6 +17,7 @@
 //   lock, thread, clock, sleep and trace helpers may be called from any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ int gfxImageInfo(GfxImage* image, GfxImageInfo* info);
 // 24-bit pixels arrive with alpha 255. Returns 0 when the file is missing or
 // not a readable BMP, leaving the image unchanged.
 int gfxLoadBmp(const std::string& path, GfxImage* image);
+// The same for a BMP file's size bytes held in memory.
+int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image);
 
 // ---- Drawing ----------------------------------------------------------------
 
@@ -141,6 +144,12 @@ void debugTrace(const std::string& line);
 
 // Path as the platform opens it: '\' separators become '/'.
 std::string platformPath(const std::string& path);
+// Largest data file the loaders read (pictures, fonts, sounds).
+constexpr uint64_t kMaxDataFileBytes = 256ull << 20;
+// Reads the whole file at path (opened as platformPath gives it) into bytes.
+// Returns 0, bytes empty, when it cannot be opened or read or holds more than
+// maxBytes.
+int readFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
 
 struct PlatformLock;
 PlatformLock* lockCreate();

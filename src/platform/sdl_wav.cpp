@@ -1,10 +1,12 @@
-#include "platform/sound_wave_loader.h"
-
+// WAV decoding and conversion with SDL.
 #include <SDL.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "platform/backend.h"
 
 namespace {
 
@@ -18,61 +20,6 @@ struct SdlWavBuffer {
 bool fail(std::string& error, const std::string& reason) {
   error = reason;
   return false;
-}
-
-uint32_t readLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void writeLe32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    p[i] = static_cast<uint8_t>(value >> (8 * i));
-  }
-}
-
-// SDL allocates what a chunk header claims before it reads; a chunk that
-// says it runs past the end of the file is cut to what the file holds, so a
-// claim of 4 GB costs no more than the file itself.
-void clampChunksToFile(std::vector<uint8_t>& bytes) {
-  const size_t size = bytes.size();
-  if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    return;
-  }
-  if (readLe32(bytes.data() + 4) > size - 8) {
-    writeLe32(bytes.data() + 4, static_cast<uint32_t>(size - 8));
-  }
-  size_t at = 12;
-  while (size - at >= 8) {
-    const size_t room = size - at - 8;
-    uint32_t length = readLe32(bytes.data() + at + 4);
-    if (length > room) {
-      length = static_cast<uint32_t>(room);
-      writeLe32(bytes.data() + at + 4, length);
-    }
-    at += 8 + length + (length & 1u);
-    if (at > size) {
-      break;
-    }
-  }
-}
-
-// The whole file, or false when it cannot be read or is over the limit.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr) {
-    return fail(error, SDL_GetError());
-  }
-  const Sint64 size = SDL_RWsize(file);
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxWavFileBytes) {
-    SDL_RWclose(file);
-    return fail(error, "file too large or unreadable");
-  }
-  bytes.resize(static_cast<size_t>(size));
-  const size_t got = size > 0 ? SDL_RWread(file, bytes.data(), 1, bytes.size()) : 0;
-  SDL_RWclose(file);
-  bytes.resize(got);
-  return true;
 }
 
 void keepSamples(WaveData& wave, const Uint8* bytes, uint64_t byteCount, int32_t channels) {
@@ -89,13 +36,11 @@ void keepSamples(WaveData& wave, const Uint8* bytes, uint64_t byteCount, int32_t
 
 }  // namespace
 
-bool loadWaveFile(const std::string& path, int32_t sampleRate, int32_t channels, WaveData& wave,
-                  std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes, error)) {
-    return false;
+bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
+                      std::string& error) {
+  if (bytes.size() > INT_MAX) {
+    return fail(error, "file too large");
   }
-  clampChunksToFile(bytes);
   SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (file == nullptr) {
     return fail(error, SDL_GetError());

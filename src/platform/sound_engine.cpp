@@ -88,6 +88,27 @@ Sound* validSound(int32_t sound, LoadedWave** wave) {
 
 uint32_t ownerOf(int32_t sound) { return static_cast<uint32_t>(sound) + 1u; }
 
+// Decodes bytes into the first free wave number: 1 and *wave, or 0.
+int addWave(std::vector<uint8_t>& bytes, int32_t* wave) {
+  auto loaded = std::make_unique<LoadedWave>();
+  std::string error;
+  if (!decodeWaveBytes(bytes, engine.sampleRate, engine.channels, loaded->data, error)) {
+    return 0;
+  }
+  loaded->serial = ++engine.waveSerials;
+  size_t slot = 0;
+  while (slot < engine.waves.size() && engine.waves[slot] != nullptr) {
+    ++slot;
+  }
+  if (slot == engine.waves.size()) {
+    engine.waves.push_back(std::move(loaded));
+  } else {
+    engine.waves[slot] = std::move(loaded);
+  }
+  *wave = static_cast<int32_t>(slot);
+  return 1;
+}
+
 }  // namespace
 
 int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t framesPerBuffer, int32_t device) {
@@ -116,26 +137,23 @@ int sndLoadWav(const char* fileName, int32_t* wave) {
     return 0;
   }
   *wave = -1;
-  if (!engine.running || fileName == nullptr) {
+  std::vector<uint8_t> bytes;
+  if (!engine.running || fileName == nullptr || !readFileBytes(fileName, kMaxDataFileBytes, bytes)) {
     return 0;
   }
-  auto loaded = std::make_unique<LoadedWave>();
-  std::string error;
-  if (!loadWaveFile(platformPath(fileName), engine.sampleRate, engine.channels, loaded->data, error)) {
+  return addWave(bytes, wave);
+}
+
+int sndLoadWavFromMemory(const uint8_t* bytes, size_t size, int32_t* wave) {
+  if (wave == nullptr) {
     return 0;
   }
-  loaded->serial = ++engine.waveSerials;
-  size_t slot = 0;
-  while (slot < engine.waves.size() && engine.waves[slot] != nullptr) {
-    ++slot;
+  *wave = -1;
+  if (!engine.running || (bytes == nullptr && size > 0) || size > kMaxDataFileBytes) {
+    return 0;
   }
-  if (slot == engine.waves.size()) {
-    engine.waves.push_back(std::move(loaded));
-  } else {
-    engine.waves[slot] = std::move(loaded);
-  }
-  *wave = static_cast<int32_t>(slot);
-  return 1;
+  std::vector<uint8_t> copy(bytes, bytes + size);
+  return addWave(copy, wave);
 }
 
 int sndFreeWave(int32_t wave) {

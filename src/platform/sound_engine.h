@@ -9,6 +9,7 @@
 // - At process exit the engine stops output and frees its waves and sounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Opens 16-bit output at sampleRate with channels, buffers x framesPerBuffer,
@@ -20,6 +21,8 @@ const char* sndOutputError();
 // wave handle (0, 1, 2 ... in load order, a freed number reused first), or 0
 // with *wave set to -1.
 int sndLoadWav(const char* fileName, int32_t* wave);
+// The same for a WAV file's size bytes held in memory.
+int sndLoadWavFromMemory(const uint8_t* bytes, size_t size, int32_t* wave);
 // Makes a playable sound on a wave: 1 and a sound handle (0, 1, 2 ... in
 // creation order), or 0 for an invalid wave. A new sound is silent.
 int sndCreateSound(int32_t wave, int32_t* sound);

@@ -1,13 +1,13 @@
-// Reads a WAV file and converts it, once, to the engine's output format.
+// WAV sounds converted, once, to the engine's output format.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Largest WAV file read, and largest sound kept after conversion (about 25
-// minutes of 44.1 kHz stereo); the converter's working buffer may be larger.
-constexpr uint64_t kMaxWavFileBytes = 256ull << 20;
+// Largest sound kept after conversion (about 25 minutes of 44.1 kHz stereo);
+// a converter's working buffer may be larger. Files are capped at
+// kMaxDataFileBytes (gfx.h).
 constexpr uint64_t kMaxWaveBytes = 256ull << 20;
 constexpr uint64_t kMaxConvertWorkBytes = 1024ull << 20;
 
@@ -17,8 +17,8 @@ struct WaveData {
   int64_t frames = 0;
 };
 
-// Decodes path (as opened, '/' separators) to 16-bit at sampleRate with
+// Decodes a WAV file's bytes (emptied on the way) to 16-bit at sampleRate with
 // channels. Returns false with a reason in error; a sound without any frame
 // after conversion counts as a failure.
-bool loadWaveFile(const std::string& path, int32_t sampleRate, int32_t channels, WaveData& wave,
-                  std::string& error);
+bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
+                     std::string& error);

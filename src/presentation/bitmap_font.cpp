@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -73,8 +74,18 @@ BitmapFont loadBitmapFont(const std::string& name) {
 GfxImage* loadFontImage(const std::string& path) {
   if (!hasBmpEnding(path)) return nullptr;
   const std::string stem = path.substr(0, path.size() - 4);
-  // An unopened stream reads 0 for every value, so formatTag rejects it.
-  std::ifstream descriptor(platformPath(stem + ".descriptor"), std::ios::binary);
+  // A missing descriptor reads as empty text, which formatTag rejects; a
+  // missing sheet leaves the glyphs key colour.
+  std::vector<uint8_t> descriptor;
+  std::vector<uint8_t> sheet;
+  readFileBytes(stem + ".descriptor", kMaxDataFileBytes, descriptor);
+  readFileBytes(stem + ".bmp", kMaxDataFileBytes, sheet);
+  const std::string_view text(reinterpret_cast<const char*>(descriptor.data()), descriptor.size());
+  return loadFontImageFromMemory(text, sheet.data(), sheet.size());
+}
+
+GfxImage* loadFontImageFromMemory(std::string_view descriptorText, const uint8_t* sheetBytes, size_t sheetSize) {
+  std::istringstream descriptor{std::string(descriptorText)};
   const int32_t sheetWidth = readDescriptorValue(descriptor);
   const int32_t glyphHeight = readDescriptorValue(descriptor);
   const int32_t formatTag = readDescriptorValue(descriptor);
@@ -91,7 +102,7 @@ GfxImage* loadFontImage(const std::string& path) {
     gfxDestroyImage(sheet);
     return nullptr;
   }
-  gfxLoadBmp(platformPath(stem + ".bmp"), sheet);
+  gfxLoadBmpFromMemory(sheetBytes, sheetSize, sheet);
 
   setHeaderByte(*image, 0, 0);
   setHeaderByte(*image, 1, firstChar);

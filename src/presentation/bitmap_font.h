@@ -2,9 +2,11 @@
 // whose first row holds the character range and glyph widths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "platform/gfx.h"
 
@@ -22,6 +24,8 @@ constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 24;
 BitmapFont loadBitmapFont(const std::string& name);
 // Reads the sheet at path and its descriptor beside it; nullptr on failure.
 GfxImage* loadFontImage(const std::string& path);
+// The same from a descriptor's text and a sheet's BMP bytes held in memory.
+GfxImage* loadFontImageFromMemory(std::string_view descriptor, const uint8_t* sheet, size_t sheetSize);
 // Frees the font's image, if any.
 void releaseFont(BitmapFont& font);
 // Turns every non-key glyph pixel into colour (alpha 255); header untouched.

@@ -3,13 +3,11 @@
 //
 // Input: two bytes (little-endian) giving the descriptor's length, the
 // descriptor, then the sheet file.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "fuzz_files.h"
 #include "presentation/bitmap_font.h"
 
 namespace {
@@ -18,10 +16,9 @@ GfxImage* panel = nullptr;  // the HUD panel's size
 GfxImage* tiny = nullptr;   // smaller than any glyph
 std::string everyByte;
 
-void removeScratch() {
+void destroyImages() {
   gfxDestroyImage(panel);
   gfxDestroyImage(tiny);
-  fuzzRemoveScratch({"FONT/font.descriptor", "FONT/font.bmp", "FONT"});
 }
 
 void drawAll(const BitmapFont& font) {
@@ -37,8 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   panel = gfxCreateImage(318, 56);
   tiny = gfxCreateImage(3, 2);
   for (int c = 1; c < 256; ++c) everyByte.push_back(static_cast<char>(c));
-  mkdir((fuzzScratchDir() + "/FONT").c_str(), 0700);
-  std::atexit(removeScratch);
+  std::atexit(destroyImages);
   return 0;
 }
 
@@ -46,12 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t descriptorBytes = size >= 2 ? data[0] | (data[1] << 8) : 0;
   const size_t header = size >= 2 ? 2 : size;
   if (descriptorBytes > size - header) descriptorBytes = size - header;
-  const std::string folder = fuzzScratchDir() + "/FONT";
-  fuzzWriteFile(folder + "/font.descriptor", data + header, descriptorBytes);
-  fuzzWriteFile(folder + "/font.bmp", data + header + descriptorBytes, size - header - descriptorBytes);
-
-  // The game's own way in: folder name, backslash, sheet name.
-  BitmapFont font = loadBitmapFont(folder);
+  const std::string_view descriptor(reinterpret_cast<const char*>(data + header), descriptorBytes);
+  BitmapFont font;
+  font.image = loadFontImageFromMemory(descriptor, data + header + descriptorBytes, size - header - descriptorBytes);
   drawAll(font);
   recolourFont(font, 0xFFFF00);
   drawAll(font);

@@ -4,15 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz_files.h"
 #include "platform/sound_engine.h"
 #include "platform/test_hooks.h"
-
-namespace {
-
-void removeScratch() { fuzzRemoveScratch({"effect.wav"}); }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -20,15 +13,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "sound engine did not start: %s\n", sndOutputError());
     std::abort();
   }
-  std::atexit(removeScratch);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzzScratchDir() + "/effect.wav";
-  fuzzWriteFile(path, data, size);
   int32_t wave = -1;
-  if (sndLoadWav(path.c_str(), &wave) != 1) {
+  if (sndLoadWavFromMemory(data, size, &wave) != 1) {
     if (wave != -1) std::abort();  // a failed load must leave no handle
     return 0;
   }

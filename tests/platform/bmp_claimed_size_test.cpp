@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,26 +61,17 @@ struct ClaimCase {
   bool coreHeader;
 };
 
-class BmpClaimedSizeTest : public ::testing::TestWithParam<ClaimCase> {
- protected:
-  std::string path = "/tmp/torvel_bmp_claim_" + std::to_string(getpid()) + ".bmp";
-  void TearDown() override { std::remove(path.c_str()); }
-};
+class BmpClaimedSizeTest : public ::testing::TestWithParam<ClaimCase> {};
 
 // Each of these once made the loader fill gigabytes from a file of a few
 // hundred bytes (and report success).
 TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
   const ClaimCase& c = GetParam();
   const std::vector<uint8_t> bytes = claimingBmp(c.width, c.height, c.bits, c.coreHeader);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-
   GfxImage* image = gfxCreateImage(8, 8);
   ASSERT_NE(image, nullptr);
   const long before = peakResidentKb();
-  EXPECT_EQ(gfxLoadBmp(path, image), 0);
+  EXPECT_EQ(gfxLoadBmpFromMemory(bytes.data(), bytes.size(), image), 0);
   EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "peak resident memory grew by this many KB";
   for (uint32_t pixel : image->pixels) ASSERT_EQ(pixel, kKeyColour);
   gfxDestroyImage(image);
@@ -90,17 +79,13 @@ TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
 
 // The header itself cut short: the reader takes the missing bytes as 0 and
 // still believes the size.
-TEST_F(BmpClaimedSizeTest, CutCoreHeaderStillCounts) {
+TEST(BmpClaimedSize, CutCoreHeaderStillCounts) {
   std::vector<uint8_t> bytes = claimingBmp(63490, 65323, 8, true);
   bytes.resize(25);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
   GfxImage* image = gfxCreateImage(8, 8);
   ASSERT_NE(image, nullptr);
   const long before = peakResidentKb();
-  EXPECT_EQ(gfxLoadBmp(path, image), 0);
+  EXPECT_EQ(gfxLoadBmpFromMemory(bytes.data(), bytes.size(), image), 0);
   EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "peak resident memory grew by this many KB";
   gfxDestroyImage(image);
 }
@@ -114,23 +99,17 @@ INSTANTIATE_TEST_SUITE_P(Claims, BmpClaimedSizeTest,
 
 // The limit sits above any picture the game loads: a large sheet still loads.
 TEST(BmpClaimedSize, PictureAtTheLimitStillLoads) {
-  const std::string path = "/tmp/torvel_bmp_limit_" + std::to_string(getpid()) + ".bmp";
   std::vector<uint8_t> bytes = claimingBmp(4096, 4096, 8, false);
   bytes.resize(bytes.size() - 64 + 4096 * 4096, 1);  // every pixel palette entry 1
   const size_t entry1 = 14 + 40 + 4;                 // palette entry 1: blue, green, red
   bytes[entry1] = 0x80;
   bytes[entry1 + 1] = 0;
   bytes[entry1 + 2] = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
   GfxImage* image = gfxCreateImage(2, 2);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(gfxLoadBmp(path, image), 1);
+  EXPECT_EQ(gfxLoadBmpFromMemory(bytes.data(), bytes.size(), image), 1);
   EXPECT_EQ(image->pixels[0] & 0xFFFFFFu, 0x000080u);
   gfxDestroyImage(image);
-  std::remove(path.c_str());
 }
 
 }  // namespace

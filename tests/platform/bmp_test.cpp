@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx.h"
 #include "support/bmp_encoder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,26 +17,17 @@ struct ImageDeleter {
 };
 using Image = std::unique_ptr<GfxImage, ImageDeleter>;
 
-class BmpTest : public testing::Test {
+// A folder of its own for the tests about files.
+class BmpFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/torvel_bmp_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const auto& f : files_) std::remove(f.c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    files_.push_back(path);
-    return path;
-  }
-  std::string dir_;
-  std::vector<std::string> files_;
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) { return dir.write(name, bytes); }
+  TempDir dir;
+  const std::string folder = dir.path.string();
 };
+
+int loadBytes(const std::vector<uint8_t>& bytes, GfxImage* image) {
+  return gfxLoadBmpFromMemory(bytes.data(), bytes.size(), image);
+}
 
 // 3 x 2 with row padding in every format (9 bytes of 24-bit pixels, 3 of 8-bit).
 const Picture kSmall = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x123456, 0xFFFFFF, 0x000000}};
@@ -61,41 +49,38 @@ void expectPictureAt(const GfxImage& image, const Picture& picture) {
   }
 }
 
-TEST_F(BmpTest, EveryDepthIntoALargerImage) {
+TEST(Bmp, EveryDepthIntoALargerImage) {
   struct Case {
     int bits;
     bool topDown;
   } cases[] = {{24, false}, {32, false}, {8, false}, {24, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " top-down" : ""));
-    std::string path = write("small" + std::to_string(c.bits) + (c.topDown ? "t" : "") + ".bmp",
-                             encodeBmp(kSmall, c.bits, c.topDown));
     Image image(gfxCreateImage(5, 4));
-    ASSERT_EQ(gfxLoadBmp(path, image.get()), 1);
+    ASSERT_EQ(loadBytes(encodeBmp(kSmall, c.bits, c.topDown), image.get()), 1);
     EXPECT_EQ(image->width, 5);
     EXPECT_EQ(image->height, 4);
     expectPictureAt(*image, kSmall);
   }
 }
 
-TEST_F(BmpTest, EveryDepthCroppedIntoASmallerImage) {
+TEST(Bmp, EveryDepthCroppedIntoASmallerImage) {
   for (int bits : {24, 32, 8}) {
     SCOPED_TRACE(bits);
-    std::string path = write("wide" + std::to_string(bits) + ".bmp", encodeBmp(kWide, bits));
     Image image(gfxCreateImage(2, 2));
-    ASSERT_EQ(gfxLoadBmp(path, image.get()), 1);
+    ASSERT_EQ(loadBytes(encodeBmp(kWide, bits), image.get()), 1);
     expectPictureAt(*image, {{kWide[0][0], kWide[0][1]}, {kWide[1][0], kWide[1][1]}});
   }
 }
 
-TEST_F(BmpTest, BackslashPathsAreOpened) {
+TEST_F(BmpFileTest, BackslashPathsAreOpened) {
   write("pic.bmp", encodeBmp(kSmall, 24));
   Image image(gfxCreateImage(3, 2));
-  ASSERT_EQ(gfxLoadBmp(dir_ + "\\pic.bmp", image.get()), 1);
+  ASSERT_EQ(gfxLoadBmp(folder + "\\pic.bmp", image.get()), 1);
   expectPictureAt(*image, kSmall);
 }
 
-TEST_F(BmpTest, UnreadableFilesLeaveTheImageUnchanged) {
+TEST(Bmp, UnreadableBytesLeaveTheImageUnchanged) {
   std::vector<uint8_t> good = encodeBmp(kWide, 24);
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 54);
   std::vector<uint8_t> halfPixels(good.begin(), good.begin() + 54 + (good.size() - 54) / 2);
@@ -110,21 +95,35 @@ TEST_F(BmpTest, UnreadableFilesLeaveTheImageUnchanged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    std::string path = write(std::string(c.first) + ".bmp", c.second);
     Image image(gfxCreateImage(4, 4));
     image->pixels[5] = 0x01020304u;
     std::vector<uint32_t> before = image->pixels;
-    EXPECT_EQ(gfxLoadBmp(path, image.get()), 0);
+    EXPECT_EQ(loadBytes(c.second, image.get()), 0);
     EXPECT_EQ(image->pixels, before);
   }
   Image image(gfxCreateImage(4, 4));
-  EXPECT_EQ(gfxLoadBmp(dir_ + "/missing.bmp", image.get()), 0);
+  EXPECT_EQ(gfxLoadBmpFromMemory(nullptr, 54, image.get()), 0) << "no bytes behind a length";
   EXPECT_EQ(image->pixels, std::vector<uint32_t>(16, kKeyColour));
 }
 
-TEST_F(BmpTest, NoImageMeansTheWindowSurface) {
-  std::string path = write("small.bmp", encodeBmp(kSmall, 24));
+TEST_F(BmpFileTest, FilesAreReadWholeAndMissingOnesFail) {
+  const std::vector<uint8_t> bytes = encodeBmp(kWide, 24);
+  Image fromFile(gfxCreateImage(6, 4));
+  Image fromBytes(gfxCreateImage(6, 4));
+  ASSERT_EQ(gfxLoadBmp(write("wide.bmp", bytes), fromFile.get()), 1);
+  ASSERT_EQ(loadBytes(bytes, fromBytes.get()), 1);
+  EXPECT_EQ(fromFile->pixels, fromBytes->pixels);
+  Image image(gfxCreateImage(4, 4));
+  EXPECT_EQ(gfxLoadBmp(folder + "/missing.bmp", image.get()), 0);
+  EXPECT_EQ(gfxLoadBmp(folder, image.get()), 0) << "a folder is no picture";
+  EXPECT_EQ(image->pixels, std::vector<uint32_t>(16, kKeyColour));
+}
+
+TEST_F(BmpFileTest, NoImageMeansTheWindowSurface) {
+  const std::vector<uint8_t> bytes = encodeBmp(kSmall, 24);
+  std::string path = write("small.bmp", bytes);
   EXPECT_EQ(gfxLoadBmp(path, nullptr), 0);  // no window yet: nowhere to go
+  EXPECT_EQ(loadBytes(bytes, nullptr), 0);
   ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
   EXPECT_EQ(gfxLoadBmp(path, nullptr), 1);
   GfxImageInfo info;

@@ -55,12 +55,14 @@ uint32_t sheetPixel(int32_t x, int32_t y) {
 }
 
 const char* kDescriptor = "6,4,1,0,65,67\n0,0,2,0,0,0,0\n0,0,3,0,0,0,0\n0,0,1,0,0,0,0\n";
+const std::vector<uint8_t> kSheet = bmp24(6, 4, sheetPixel);
+
+GfxImage* fontFrom(const std::string& descriptor, const std::vector<uint8_t>& sheet = kSheet) {
+  return loadFontImageFromMemory(descriptor, sheet.data(), sheet.size());
+}
 
 TEST(FontLoading, BuildsHeaderRowAndCopiesTheSheetBelowIt) {
-  TempDir dir;
-  dir.write("font.descriptor", kDescriptor);
-  writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
-  GfxImage* image = loadFontImage(dir.file("font.bmp"));
+  GfxImage* image = fontFrom(kDescriptor);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 6);
   EXPECT_EQ(image->height, 5);
@@ -77,10 +79,7 @@ TEST(FontLoading, BuildsHeaderRowAndCopiesTheSheetBelowIt) {
 }
 
 TEST(FontLoading, SeparatorsDoNotChangeTheFont) {
-  TempDir dir;
-  writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
-  dir.write("font.descriptor", kDescriptor);
-  GfxImage* reference = loadFontImage(dir.file("font.bmp"));
+  GfxImage* reference = fontFrom(kDescriptor);
   ASSERT_NE(reference, nullptr);
   const char* variants[] = {
       "6 4 1 0 65 67 0 0 2 0 0 0 0 0 0 3 0 0 0 0 0 0 1 0 0 0 0",
@@ -88,8 +87,7 @@ TEST(FontLoading, SeparatorsDoNotChangeTheFont) {
       "  6,  4, 1\n0 65\t67,0\n0\n2\n0 0 0 0,0,0,3,0,0,0,0,0,0,1",
   };
   for (const char* text : variants) {
-    dir.write("font.descriptor", text);
-    GfxImage* image = loadFontImage(dir.file("font.bmp"));
+    GfxImage* image = fontFrom(text);
     ASSERT_NE(image, nullptr) << text;
     EXPECT_EQ(image->pixels, reference->pixels) << text;
     gfxDestroyImage(image);
@@ -125,17 +123,12 @@ TEST(FontLoading, FolderNameGetsBackslashSheetPath) {
 }
 
 TEST(FontLoading, FailuresGiveNoImageOrAnInvisibleFont) {
-  TempDir dir;
-  writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
   // No descriptor: every value 0, so the format tag is wrong.
-  EXPECT_EQ(loadFontImage(dir.file("font.bmp")), nullptr);
-  dir.write("font.descriptor", "6,4,2,0,65,67\n0,0,2,0,0,0,0");
-  EXPECT_EQ(loadFontImage(dir.file("font.bmp")), nullptr);
+  EXPECT_EQ(fontFrom(""), nullptr);
+  EXPECT_EQ(fontFrom("6,4,2,0,65,67\n0,0,2,0,0,0,0"), nullptr);
 
   // No sheet: complete header, glyph rows all key colour.
-  TempDir bare;
-  bare.write("font.descriptor", kDescriptor);
-  GfxImage* invisible = loadFontImage(bare.file("font.bmp"));
+  GfxImage* invisible = fontFrom(kDescriptor, {});
   ASSERT_NE(invisible, nullptr);
   EXPECT_EQ(fontHeaderByte(*invisible, 3), 2);
   EXPECT_EQ(fontHeaderByte(*invisible, 5), 1);
@@ -143,8 +136,7 @@ TEST(FontLoading, FailuresGiveNoImageOrAnInvisibleFont) {
   gfxDestroyImage(invisible);
 
   // Short descriptor: widths of the missing records read 0.
-  bare.write("font.descriptor", "6,4,1,0,65,67\n0,0,2,0,0,0,0\n0,0");
-  GfxImage* shortFont = loadFontImage(bare.file("font.bmp"));
+  GfxImage* shortFont = fontFrom("6,4,1,0,65,67\n0,0,2,0,0,0,0\n0,0");
   ASSERT_NE(shortFont, nullptr);
   EXPECT_EQ(fontHeaderByte(*shortFont, 3), 2);
   EXPECT_EQ(fontHeaderByte(*shortFont, 4), 0);
@@ -152,17 +144,30 @@ TEST(FontLoading, FailuresGiveNoImageOrAnInvisibleFont) {
   gfxDestroyImage(shortFont);
 }
 
-TEST(FontLoading, SheetLargerThanDescribedIsCroppedSmallerLeavesKey) {
+// The files behind a font name: a missing descriptor or sheet fails the same
+// way as its bytes left out.
+TEST(FontLoading, MissingFilesAreLikeMissingBytes) {
   TempDir dir;
-  dir.write("font.descriptor", kDescriptor);
-  writeBmp24(dir.file("font.bmp"), 9, 7, [](int32_t, int32_t) { return 0x123456u; });
-  GfxImage* big = loadFontImage(dir.file("font.bmp"));
+  writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
+  EXPECT_EQ(loadFontImage(dir.file("font.bmp")), nullptr) << "no descriptor file";
+  TempDir bare;
+  bare.write("font.descriptor", kDescriptor);
+  GfxImage* fromFiles = loadFontImage(bare.file("font.bmp"));
+  GfxImage* fromBytes = fontFrom(kDescriptor, {});
+  ASSERT_NE(fromFiles, nullptr) << "no sheet file";
+  ASSERT_NE(fromBytes, nullptr);
+  EXPECT_EQ(fromFiles->pixels, fromBytes->pixels);
+  gfxDestroyImage(fromFiles);
+  gfxDestroyImage(fromBytes);
+}
+
+TEST(FontLoading, SheetLargerThanDescribedIsCroppedSmallerLeavesKey) {
+  GfxImage* big = fontFrom(kDescriptor, bmp24(9, 7, [](int32_t, int32_t) { return 0x123456u; }));
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->width, 6);
   EXPECT_EQ(big->height, 5);
   gfxDestroyImage(big);
-  writeBmp24(dir.file("font.bmp"), 3, 2, [](int32_t, int32_t) { return 0x123456u; });
-  GfxImage* small = loadFontImage(dir.file("font.bmp"));
+  GfxImage* small = fontFrom(kDescriptor, bmp24(3, 2, [](int32_t, int32_t) { return 0x123456u; }));
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(rgb(pixelAt(*small, 2, 2)), 0x123456u);
   EXPECT_EQ(pixelAt(*small, 3, 1), kKeyColour);
@@ -201,12 +206,9 @@ TEST(FontLoading, BadDescriptorsNeverLeaveTheImage) {
       {"whole byte range in a 64-pixel sheet", "64,4,1,0,0,255", false},
       {"garbage widths", "6,4,1,0,65,67\nx,y,zz,1,1,1,1\n--,+,2.5e9,,,,", true},
   };
-  TempDir dir;
-  writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
   for (const BadFontCase& c : cases) {
-    dir.write("font.descriptor", c.descriptor);
     BitmapFont font;
-    font.image = loadFontImage(dir.file("font.bmp"));
+    font.image = fontFrom(c.descriptor);
     EXPECT_EQ(font.image != nullptr, c.loads) << c.name;
     if (font.image) {
       EXPECT_EQ(font.image->pixels.size(), static_cast<size_t>(font.image->width) * font.image->height);

@@ -1,4 +1,4 @@
-// Shared helpers for the presentation tests: temporary files, tiny BMP sheets,
+// Shared helpers for the presentation tests: temporary folders, tiny BMP sheets,
 // font images built in memory and a reader for the "code font".
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "platform/gfx.h"
 #include "support/bmp_encoder.h"
+#include "support/temp_dir.h"
 
 namespace testsupport {
 
@@ -24,28 +25,19 @@ inline void setPixel(GfxImage& image, int32_t x, int32_t y, uint32_t colour) {
 }
 inline uint32_t rgb(uint32_t pixel) { return pixel & 0x00FFFFFFu; }
 
-// A fresh directory under the system temp dir, removed with the object.
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvel-pres-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << bytes;
-  }
-};
-
-// Writes a 24-bit bottom-up BMP of width x height from pixel(x, y) -> 0xRRGGBB.
-inline void writeBmp24(const std::string& path, int32_t width, int32_t height,
-                       const std::function<uint32_t(int32_t, int32_t)>& pixel) {
+// A 24-bit bottom-up BMP of width x height from pixel(x, y) -> 0xRRGGBB.
+inline std::vector<uint8_t> bmp24(int32_t width, int32_t height,
+                                  const std::function<uint32_t(int32_t, int32_t)>& pixel) {
   Picture picture(static_cast<size_t>(height), std::vector<uint32_t>(static_cast<size_t>(width)));
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) picture[y][x] = pixel(x, y);
-  const std::vector<uint8_t> bytes = encodeBmp(picture, 24);
+  return encodeBmp(picture, 24);
+}
+
+// Writes bmp24(width, height, pixel) to path.
+inline void writeBmp24(const std::string& path, int32_t width, int32_t height,
+                       const std::function<uint32_t(int32_t, int32_t)>& pixel) {
+  const std::vector<uint8_t> bytes = bmp24(width, height, pixel);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

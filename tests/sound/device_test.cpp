@@ -17,7 +17,6 @@ class DeviceEngine : public ::testing::Test {
  protected:
   void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
   void TearDown() override { sndShutdown(); }
-  TempWorkDir dir;
 };
 
 // Waits for the audio thread to bring the sound to 0 loops; false after 5 s.
@@ -38,8 +37,8 @@ TEST_F(DeviceEngine, StartsOnTheDummyOutputAndPlaysOnTheAudioThread) {
   EXPECT_NE(sndInit(44100, 2, 3, 2048, -1), 0) << "already running";
   EXPECT_EQ(sndStartHeadless(44100, 2), 0);
 
-  writeFile("short.wav", wavBytes(wavFormat(1, 1, 22050, 8), pcm8(441, 200)));
-  const int32_t sound = loadPlayable("short.wav");
+  const std::vector<uint8_t> shortSound = wavBytes(wavFormat(1, 1, 22050, 8), pcm8(441, 200));
+  const int32_t sound = loadPlayable(shortSound);
   ASSERT_EQ(sound, 0);
   ASSERT_EQ(sndPlaySound(sound, 3), 1);
   EXPECT_TRUE(finishesWithin5s(sound));
@@ -58,7 +57,7 @@ TEST_F(DeviceEngine, OutputsThatCannotOpenReportWhyAndLeaveTheEngineStopped) {
       {"no buffer", "dummy", 44100, 2, 0, -1},
       {"device number past the list", "dummy", 44100, 2, 2048, 999},
   };
-  writeFile("a.wav", nativeWav(constantStereo(10, 1)));
+  const std::vector<uint8_t> a = nativeWav(constantStereo(10, 1));
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = previous != nullptr ? previous : "dummy";
   for (const Case& c : cases) {
@@ -66,7 +65,7 @@ TEST_F(DeviceEngine, OutputsThatCannotOpenReportWhyAndLeaveTheEngineStopped) {
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     EXPECT_EQ(sndInit(c.rate, c.channels, 3, c.frames, c.device), 0);
     EXPECT_STRNE(sndOutputError(), "");
-    EXPECT_EQ(loadWave("a.wav"), -1);
+    EXPECT_EQ(loadWave(a), -1);
   }
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   EXPECT_NE(sndInit(44100, 2, 3, 2048, -1), 0) << "a later start still works";
@@ -75,10 +74,10 @@ TEST_F(DeviceEngine, OutputsThatCannotOpenReportWhyAndLeaveTheEngineStopped) {
 
 TEST_F(DeviceEngine, MainThreadCallsRaceNothingWhileTheAudioThreadMixes) {
   ASSERT_NE(sndInit(44100, 2, 3, 256, -1), 0);
-  writeFile("tick.wav", nativeWav(constantStereo(64, 100)));
+  const std::vector<uint8_t> tick = nativeWav(constantStereo(64, 100));
   std::vector<int32_t> sounds;
   for (int i = 0; i < 8; ++i) {
-    sounds.push_back(loadPlayable("tick.wav"));
+    sounds.push_back(loadPlayable(tick));
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   int32_t round = 0;
@@ -90,7 +89,7 @@ TEST_F(DeviceEngine, MainThreadCallsRaceNothingWhileTheAudioThreadMixes) {
       ASSERT_LE(loops, 1 + round % 4);
     }
     // Loading and freeing swap wave data under the mixer's feet.
-    const int32_t wave = loadWave("tick.wav");
+    const int32_t wave = loadWave(tick);
     int32_t extra = -1;
     ASSERT_EQ(sndCreateSound(wave, &extra), 1);
     sndPlaySound(extra, 0);
@@ -104,14 +103,14 @@ TEST_F(DeviceEngine, MainThreadCallsRaceNothingWhileTheAudioThreadMixes) {
 
 TEST_F(DeviceEngine, TheProcessEndsCleanlyWhileSoundsAreStillPlaying) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  writeFile("long.wav", nativeWav(constantStereo(44100, 500)));
+  const std::vector<uint8_t> longSound = nativeWav(constantStereo(44100, 500));
   EXPECT_EXIT(
       {
         if (sndInit(44100, 2, 3, 2048, -1) == 0) {
           std::_Exit(3);
         }
         for (int i = 0; i < 20; ++i) {
-          sndPlaySound(loadPlayable("long.wav"), 0);
+          sndPlaySound(loadPlayable(longSound), 0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::exit(0);

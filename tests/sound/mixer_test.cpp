@@ -14,36 +14,32 @@ class HeadlessEngine : public ::testing::Test {
   void TearDown() override { sndShutdown(); }
 
   // A sound on a 16-bit stereo file in the output format.
-  int32_t soundOf(const std::string& name, const std::vector<int16_t>& interleaved) {
-    writeFile(name, nativeWav(interleaved));
-    return loadPlayable(name);
-  }
-
-  TempWorkDir dir;
+  int32_t soundOf(const std::vector<int16_t>& interleaved) { return loadPlayable(nativeWav(interleaved)); }
 };
 
 TEST_F(HeadlessEngine, WaveHandlesCountUpAndReuseTheLowestFreedNumber) {
-  writeFile("a.wav", nativeWav(constantStereo(10, 100)));
-  EXPECT_EQ(loadWave("a.wav"), 0);
-  EXPECT_EQ(loadWave("a.wav"), 1);
-  EXPECT_EQ(loadWave("a.wav"), 2);
-  EXPECT_EQ(loadWave("a.wav"), 3);
+  const std::vector<uint8_t> a = nativeWav(constantStereo(10, 100));
+  EXPECT_EQ(loadWave(a), 0);
+  EXPECT_EQ(loadWave(a), 1);
+  EXPECT_EQ(loadWave(a), 2);
+  EXPECT_EQ(loadWave(a), 3);
   EXPECT_EQ(sndFreeWave(2), 1);
   EXPECT_EQ(sndFreeWave(0), 1);
   EXPECT_EQ(sndFreeWave(0), 0) << "already freed";
-  EXPECT_EQ(loadWave("a.wav"), 0);
-  EXPECT_EQ(loadWave("a.wav"), 2);
-  EXPECT_EQ(loadWave("a.wav"), 4);
+  EXPECT_EQ(loadWave(a), 0);
+  EXPECT_EQ(loadWave(a), 2);
+  EXPECT_EQ(loadWave(a), 4);
 
   int32_t wave = 55;
-  EXPECT_EQ(sndLoadWav("missing.wav", &wave), 0);
+  const std::vector<uint8_t> garbage = {'n', 'o', 'p', 'e'};
+  EXPECT_EQ(sndLoadWavFromMemory(garbage.data(), garbage.size(), &wave), 0);
   EXPECT_EQ(wave, -1);
-  EXPECT_EQ(loadWave("a.wav"), 5) << "a failed load takes no number";
+  EXPECT_EQ(loadWave(a), 5) << "a failed load takes no number";
 }
 
 TEST_F(HeadlessEngine, SoundHandlesCountInCreationOrderAndStartSilent) {
-  writeFile("a.wav", nativeWav(constantStereo(10, 100)));
-  const int32_t wave = loadWave("a.wav");
+  const std::vector<uint8_t> a = nativeWav(constantStereo(10, 100));
+  const int32_t wave = loadWave(a);
   for (int32_t expected = 0; expected < 3; ++expected) {
     int32_t sound = -1;
     ASSERT_EQ(sndCreateSound(wave, &sound), 1);
@@ -63,7 +59,7 @@ TEST_F(HeadlessEngine, SoundHandlesCountInCreationOrderAndStartSilent) {
 }
 
 TEST_F(HeadlessEngine, InvalidSoundHandlesFailAndLeaveLoopsUntouched) {
-  const int32_t sound = soundOf("a.wav", constantStereo(10, 100));
+  const int32_t sound = soundOf(constantStereo(10, 100));
   ASSERT_EQ(sound, 0);
   for (int32_t bad : {-1, 1, 12345}) {
     int32_t loops = 42;
@@ -74,14 +70,14 @@ TEST_F(HeadlessEngine, InvalidSoundHandlesFailAndLeaveLoopsUntouched) {
 }
 
 TEST_F(HeadlessEngine, FreeingAWaveSilencesAndInvalidatesItsSounds) {
-  const int32_t sound = soundOf("a.wav", constantStereo(1000, 500));
+  const int32_t sound = soundOf(constantStereo(1000, 500));
   ASSERT_EQ(sndPlaySound(sound, 3), 1);
   ASSERT_EQ(sndFreeWave(0), 1);
   EXPECT_EQ(mix(8), std::vector<int16_t>(16, 0));
 
   // The freed number goes to a new wave; the old sound must not play it.
-  writeFile("b.wav", nativeWav(constantStereo(1000, 900)));
-  ASSERT_EQ(loadWave("b.wav"), 0);
+  const std::vector<uint8_t> b = nativeWav(constantStereo(1000, 900));
+  ASSERT_EQ(loadWave(b), 0);
   EXPECT_EQ(sndPlaySound(sound, 1), 0);
   int32_t loops = 42;
   EXPECT_EQ(sndGetLoops(sound, &loops), 0);
@@ -90,7 +86,7 @@ TEST_F(HeadlessEngine, FreeingAWaveSilencesAndInvalidatesItsSounds) {
 }
 
 TEST_F(HeadlessEngine, LoopsCountDownAtEachEndOfTheSound) {
-  const int32_t sound = soundOf("a.wav", constantStereo(100, 1000));
+  const int32_t sound = soundOf(constantStereo(100, 1000));
   ASSERT_EQ(sndPlaySound(sound, 3), 1);
   EXPECT_EQ(loopsOf(sound), 3);
 
@@ -118,7 +114,7 @@ TEST_F(HeadlessEngine, PlayingAgainRestartsFromTheBeginningOnTheSameVoice) {
     ramp.push_back(frame);
     ramp.push_back(static_cast<int16_t>(-frame));
   }
-  const int32_t sound = soundOf("ramp.wav", ramp);
+  const int32_t sound = soundOf(ramp);
   ASSERT_EQ(sndPlaySound(sound, 1), 1);
   std::vector<int16_t> out = mix(60);
   EXPECT_EQ(out[118], 59);
@@ -137,7 +133,7 @@ TEST_F(HeadlessEngine, PlayingAgainRestartsFromTheBeginningOnTheSameVoice) {
 }
 
 TEST_F(HeadlessEngine, ZeroOrNegativeLoopsPlayEndlessly) {
-  const int32_t sound = soundOf("a.wav", constantStereo(10, 300));
+  const int32_t sound = soundOf(constantStereo(10, 300));
   for (int32_t loops : {0, -1, -2147483647 - 1}) {
     ASSERT_EQ(sndPlaySound(sound, loops), 1);
     EXPECT_EQ(loopsOf(sound), 2147483647) << loops;
@@ -161,10 +157,9 @@ TEST_F(HeadlessEngine, SumsAreWideAndClampToSixteenBitsInsteadOfWrapping) {
       {{32767, 1}, 32767},
       {{-32768, -1}, -32768},
   };
-  int32_t file = 0;
   for (const Case& c : cases) {
     for (int16_t level : c.levels) {
-      const int32_t sound = soundOf("level" + std::to_string(file++) + ".wav", constantStereo(20, level));
+      const int32_t sound = soundOf(constantStereo(20, level));
       ASSERT_GE(sound, 0);
       sndPlaySound(sound, 1);
     }
@@ -173,8 +168,8 @@ TEST_F(HeadlessEngine, SumsAreWideAndClampToSixteenBitsInsteadOfWrapping) {
 }
 
 TEST_F(HeadlessEngine, TwoHundredFiftySixSoundsSoundAtOnceAndTheOldestGivesWay) {
-  writeFile("one.wav", nativeWav(constantStereo(100, 1)));
-  const int32_t wave = loadWave("one.wav");
+  const std::vector<uint8_t> one = nativeWav(constantStereo(100, 1));
+  const int32_t wave = loadWave(one);
   std::vector<int32_t> sounds(257);
   for (int32_t& s : sounds) {
     ASSERT_EQ(sndCreateSound(wave, &s), 1);
@@ -197,10 +192,9 @@ TEST_F(HeadlessEngine, TwoHundredFiftySixSoundsSoundAtOnceAndTheOldestGivesWay) 
 
 TEST(EngineNotStarted, EveryCallFailsHarmlessly) {
   sndShutdown();
-  TempWorkDir dir;
-  writeFile("a.wav", nativeWav(constantStereo(10, 100)));
+  const std::vector<uint8_t> a = nativeWav(constantStereo(10, 100));
   int32_t wave = 5;
-  EXPECT_EQ(sndLoadWav("a.wav", &wave), 0);
+  EXPECT_EQ(sndLoadWavFromMemory(a.data(), a.size(), &wave), 0);
   EXPECT_EQ(wave, -1);
   int32_t sound = 9;
   EXPECT_EQ(sndCreateSound(0, &sound), 0);
@@ -220,10 +214,9 @@ TEST(EngineNotStarted, EveryCallFailsHarmlessly) {
 
 TEST(EngineNotStarted, NullOutPointersFail) {
   ASSERT_EQ(sndStartHeadless(44100, 2), 1);
-  TempWorkDir dir;
-  writeFile("a.wav", nativeWav(constantStereo(10, 100)));
-  EXPECT_EQ(sndLoadWav("a.wav", nullptr), 0);
-  EXPECT_EQ(loadWave("a.wav"), 0) << "the null call loaded nothing";
+  const std::vector<uint8_t> a = nativeWav(constantStereo(10, 100));
+  EXPECT_EQ(sndLoadWavFromMemory(a.data(), a.size(), nullptr), 0);
+  EXPECT_EQ(loadWave(a), 0) << "the null call loaded nothing";
   EXPECT_EQ(sndCreateSound(0, nullptr), 0);
   EXPECT_EQ(sndGetLoops(0, nullptr), 0);
   sndShutdown();

@@ -1,8 +1,6 @@
-// Small WAV files written by the tests, a temporary working directory and a
-// trace recorder.
+// Small WAV files made by the tests, a temporary working directory for the
+// tests about files, and a trace recorder.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/sound_engine.h"
 #include "platform/test_hooks.h"
+#include "support/temp_dir.h"
 
 namespace soundtest {
 
@@ -106,26 +105,17 @@ inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes
 // lifetime.
 class TempWorkDir {
  public:
-  TempWorkDir() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvel-sound-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
-    }
+  TempWorkDir() : previous_(std::filesystem::current_path()) {
+    if (!dir_.path.empty()) std::filesystem::current_path(dir_.path);
   }
-  ~TempWorkDir() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~TempWorkDir() { std::filesystem::current_path(previous_); }
   TempWorkDir(const TempWorkDir&) = delete;
   TempWorkDir& operator=(const TempWorkDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path; }
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  TempDir dir_;
 };
 
 // Collects trace lines while alive.
@@ -140,15 +130,21 @@ class TraceRecorder {
   std::vector<std::string> lines;
 };
 
-// Loads a file into the running engine; the wave handle, or -1.
-inline int32_t loadWave(const std::string& path) {
+// Loads WAV bytes into the running engine; the wave handle, or -1.
+inline int32_t loadWave(const std::vector<uint8_t>& bytes) {
+  int32_t wave = -2;
+  return sndLoadWavFromMemory(bytes.data(), bytes.size(), &wave) == 1 ? wave : -1;
+}
+
+// Loads the WAV file at path; the wave handle, or -1.
+inline int32_t loadWaveFile(const std::string& path) {
   int32_t wave = -2;
   return sndLoadWav(path.c_str(), &wave) == 1 ? wave : -1;
 }
 
-// Loads a file and makes a sound on it; the sound handle, or -1.
-inline int32_t loadPlayable(const std::string& path) {
-  const int32_t wave = loadWave(path);
+// Loads WAV bytes and makes a sound on them; the sound handle, or -1.
+inline int32_t loadPlayable(const std::vector<uint8_t>& bytes) {
+  const int32_t wave = loadWave(bytes);
   int32_t sound = -1;
   if (wave < 0 || sndCreateSound(wave, &sound) != 1) {
     return -1;

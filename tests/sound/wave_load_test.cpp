@@ -25,7 +25,11 @@ class LoadingEngine : public ::testing::Test {
     EXPECT_EQ(sndWaveFrames(wave, &frames), 1);
     return frames;
   }
+};
 
+// The few tests about files, in a working folder of their own.
+class LoadingEngineFiles : public LoadingEngine {
+ protected:
   TempWorkDir dir;
 };
 
@@ -66,8 +70,7 @@ TEST_F(LoadingEngine, ConvertsEveryPcmVariantKeepingTheWholeSound) {
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile("case.wav", wavBytes(c.format, c.data));
-    const int32_t wave = loadWave("case.wav");
+    const int32_t wave = loadWave(wavBytes(c.format, c.data));
     ASSERT_GE(wave, 0);
     EXPECT_EQ(framesOf(wave), c.expectedFrames);
 
@@ -83,16 +86,16 @@ TEST_F(LoadingEngine, ConvertsEveryPcmVariantKeepingTheWholeSound) {
   }
 }
 
-TEST_F(LoadingEngine, PathsWithBackslashesOpenWithSlashes) {
+TEST_F(LoadingEngineFiles, PathsWithBackslashesOpenWithSlashes) {
   writeFile("sounds/casino.wav", nativeWav(constantStereo(10, 1)));
-  EXPECT_EQ(loadWave("sounds\\casino.wav"), 0);
+  EXPECT_EQ(loadWaveFile("sounds\\casino.wav"), 0);
+  EXPECT_EQ(framesOf(0), 10);
 }
 
 TEST_F(LoadingEngine, MonoOutputTakesStereoFilesDownToOneChannel) {
   sndShutdown();
   ASSERT_EQ(sndStartHeadless(22050, 1), 1);
-  writeFile("s.wav", nativeWav(constantStereo(4410, 6000)));
-  const int32_t wave = loadWave("s.wav");
+  const int32_t wave = loadWave(nativeWav(constantStereo(4410, 6000)));
   ASSERT_EQ(wave, 0);
   EXPECT_EQ(framesOf(wave), 2205);
 }
@@ -139,9 +142,8 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
   int32_t nextWave = 0;
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile("bad.wav", c.bytes);
     int32_t wave = 99;
-    const int result = sndLoadWav("bad.wav", &wave);
+    const int result = sndLoadWavFromMemory(c.bytes.data(), c.bytes.size(), &wave);
     if (c.framesLoaded < 0) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(wave, -1);
@@ -157,8 +159,7 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
       EXPECT_EQ(out[out.size() - 1], 0);
     }
   }
-  writeFile("good.wav", nativeWav(hundredFrames));
-  EXPECT_EQ(loadWave("good.wav"), nextWave) << "the engine goes on after every bad file";
+  EXPECT_EQ(loadWave(nativeWav(hundredFrames)), nextWave) << "the engine goes on after every bad file";
 }
 
 TEST_F(LoadingEngine, AHeaderClaimingGigabytesCostsNoMoreThanTheFile) {
@@ -166,34 +167,34 @@ TEST_F(LoadingEngine, AHeaderClaimingGigabytesCostsNoMoreThanTheFile) {
   GTEST_SKIP() << "sanitizers reserve far more address space than the limit below";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  writeFile("claim.wav", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(constantStereo(100, 1)), 0xFFFFFFF0ll));
+  const std::vector<uint8_t> claim = wavBytes(wavFormat(1, 2, 44100, 16), pcm16(constantStereo(100, 1)), 0xFFFFFFF0ll);
   EXPECT_EXIT(
       {
         rlimit limit;
         limit.rlim_cur = limit.rlim_max = 512ull << 20;
         setrlimit(RLIMIT_AS, &limit);
         int64_t frames = 0;
-        const int32_t wave = loadWave("claim.wav");
+        const int32_t wave = loadWave(claim);
         std::_Exit(wave == 0 && sndWaveFrames(wave, &frames) == 1 && frames == 100 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 #endif
 }
 
-TEST_F(LoadingEngine, MissingFilesAndFoldersFail) {
+TEST_F(LoadingEngineFiles, MissingFilesAndFoldersFail) {
   int32_t wave = 3;
   EXPECT_EQ(sndLoadWav("sounds\\casino.wav", &wave), 0);
   EXPECT_EQ(wave, -1);
   std::filesystem::create_directory("sounds");
   EXPECT_EQ(sndLoadWav("sounds", &wave), 0) << "a folder is no file";
-  EXPECT_EQ(loadWave(""), -1);
+  EXPECT_EQ(loadWaveFile(""), -1);
 }
 
-TEST_F(LoadingEngine, FilesOverTheSizeLimitAreRefusedUnread) {
+TEST_F(LoadingEngineFiles, FilesOverTheSizeLimitAreRefusedUnread) {
   writeFile("huge.wav", nativeWav(constantStereo(100, 1)));
   // Sparse: costs no disk, but says 300 MB.
   ASSERT_EQ(truncate("huge.wav", 300ll << 20), 0);
-  EXPECT_EQ(loadWave("huge.wav"), -1);
+  EXPECT_EQ(loadWaveFile("huge.wav"), -1);
 }
 
 }  // namespace

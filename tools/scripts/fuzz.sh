@@ -46,9 +46,6 @@ status=0
 ctest --test-dir "$build" -L fuzz --output-on-failure || status=1
 
 mkdir -p "$build/fuzz-artifacts"
-# The targets' scratch files; a crashing target cannot remove its own.
-export TMPDIR=$build/fuzz-tmp
-rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 for name in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$name
   mkdir -p "$corpus"
@@ -68,6 +65,5 @@ for name in "${targets[@]}"; do
   fi
 done
 
-rm -rf "$TMPDIR"
 if [ $status -ne 0 ]; then echo "fuzzing found faults" >&2; else echo "fuzzing: no faults"; fi
 exit $status

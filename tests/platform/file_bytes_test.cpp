@@ -1,0 +1,68 @@
+// The loaders' one file reader: whole files, the size limit, and files that
+// are not there or are no regular file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class FileBytesTest : public testing::Test {
+ protected:
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) { return dir.write(name, bytes); }
+  TempDir dir;
+  const std::string folder = dir.path.string();
+};
+
+std::vector<uint8_t> counting(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST_F(FileBytesTest, RegularFilesUpToTheLimitAreReadWhole) {
+  struct Case {
+    const char* name;
+    size_t size;
+    uint64_t limit;
+    bool reads;
+  };
+  // 65536 is the reader's chunk: sizes around it catch a lost or doubled chunk.
+  const Case cases[] = {
+      {"empty", 0, 100, true},          {"one byte", 1, 100, true},
+      {"at the limit", 100, 100, true}, {"one over the limit", 101, 100, false},
+      {"one chunk", 65536, 1 << 20, true}, {"a chunk and a byte", 65537, 1 << 20, true},
+      {"several chunks", 200000, 1 << 20, true}, {"several chunks over the limit", 200000, 199999, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> content = counting(c.size);
+    const std::string path = write("file.bin", content);
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_EQ(readFileBytes(path, c.limit, bytes), c.reads ? 1 : 0);
+    EXPECT_EQ(bytes, c.reads ? content : std::vector<uint8_t>()) << "a failed read leaves nothing";
+  }
+}
+
+TEST_F(FileBytesTest, BackslashesAreSeparators) {
+  write("pic.bmp", {'B', 'M'});
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(readFileBytes(folder + "\\pic.bmp", 100, bytes), 1);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{'B', 'M'}));
+}
+
+TEST_F(FileBytesTest, MissingFilesFoldersAndEndlessDevicesFail) {
+  std::vector<uint8_t> bytes = {9};
+  EXPECT_EQ(readFileBytes(folder + "/missing", 100, bytes), 0);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(readFileBytes(folder, 100, bytes), 0) << "a folder";
+  EXPECT_EQ(readFileBytes("", 100, bytes), 0);
+  // Not a regular file: its size says nothing, so the limit bounds the read.
+  EXPECT_EQ(readFileBytes("/dev/zero", 200000, bytes), 0);
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
