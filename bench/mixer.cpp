@@ -2,11 +2,7 @@
 // beside SDL_MixAudioFormat summing the same voices.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,19 +26,18 @@ std::vector<int16_t> noise() {
   return samples;
 }
 
-void put(std::ofstream& out, uint32_t value, int bytes) {
+void put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {
-    out.put(static_cast<char>(value >> (8 * i)));
+    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
   }
 }
 
-// Writes samples as a 16-bit stereo 44100 Hz WAV file.
-void writeWav(const std::string& path, const std::vector<int16_t>& samples) {
-  std::ofstream out(path, std::ios::binary);
+// samples as the bytes of a 16-bit stereo 44100 Hz WAV file.
+std::vector<uint8_t> wavOf(const std::vector<int16_t>& samples) {
   const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
   put(out, 36 + bytes, 4);
-  out.write("WAVEfmt ", 8);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   put(out, 16, 4);
   put(out, 1, 2);
   put(out, 2, 2);
@@ -50,11 +45,12 @@ void writeWav(const std::string& path, const std::vector<int16_t>& samples) {
   put(out, 44100 * 4, 4);
   put(out, 4, 2);
   put(out, 16, 2);
-  out.write("data", 4);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
   put(out, bytes, 4);
   for (int16_t s : samples) {
     put(out, static_cast<uint16_t>(s), 2);
   }
+  return out;
 }
 
 // Percent of the buffer's real-time length (46.4 ms) one iteration takes.
@@ -65,16 +61,13 @@ benchmark::Counter realTimePercent() {
 
 void BM_OurMixer(benchmark::State& state) {
   const int32_t voices = static_cast<int32_t>(state.range(0));
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("torvel-bench-" + std::to_string(getpid()) + ".wav")).string();
-  writeWav(path, noise());
+  const std::vector<uint8_t> file = wavOf(noise());
   sndStartHeadless(44100, 2);
   int32_t wave = -1;
-  if (sndLoadWav(path.c_str(), &wave) != 1) {
+  if (sndLoadWavFromMemory(file.data(), file.size(), &wave) != 1) {
     state.SkipWithError("wave did not load");
     return;
   }
-  std::filesystem::remove(path);
   for (int32_t i = 0; i < voices; ++i) {
     int32_t sound = -1;
     sndCreateSound(wave, &sound);
