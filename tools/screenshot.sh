@@ -1,35 +1,26 @@
-#!/bin/sh
+#!/bin/bash
 # Runs the built game on a virtual X display, inserts coins, bets and spins,
 # and saves a picture of the window.
 # Usage: tools/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
-set -eu
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 out=${2:-$root/docs/screenshot.png}
 case "$out" in /*) ;; *) out=$(pwd)/$out ;; esac
-screen=:${TORVEL_SCREENSHOT_DISPLAY:-97}
 
 if [ ! -x "$build/torvel-slots" ]; then
   echo "no game at $build/torvel-slots; build it first" >&2
   exit 1
 fi
 
-Xvfb "$screen" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# A private X server the size of the window: a root-window shot then shows the game alone.
+. "$root/tools/scripts/with-xvfb.sh" --screen 800x600x24
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  xvfb_stop
 }
-trap cleanup EXIT INT TERM
-
-export DISPLAY="$screen"
-tries=0
-until xdpyinfo >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  [ "$tries" -gt 50 ] && { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
+trap cleanup EXIT
 
 # The game finds its data beside itself, in the working directory.
 (cd "$build" && SDL_AUDIODRIVER=dummy exec ./torvel-slots >/dev/null 2>&1) &

@@ -54,6 +54,9 @@ def tool(*args, timeout=20):
 
 # ---- X server ------------------------------------------------------------------
 
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "scripts", "with-xvfb.sh")
+
+
 class Display:
     """The display ./test exported, or a private Xvfb started for this test."""
 
@@ -69,18 +72,20 @@ class Display:
                  what="X server %s" % self.name)
 
     def _start_xvfb(self):
-        for number in range(140, 200):
-            if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-                name = ":%d" % number
-                self.process = subprocess.Popen(["Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                return name
-        raise unavailable("no free X display number")
+        # The shared script keeps the server while its standard input is open, so
+        # the server goes with this test even when the test is killed.
+        self.process = subprocess.Popen([WITH_XVFB, "sh", "-c", 'echo "$DISPLAY"; exec cat >/dev/null'],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        name = self.process.stdout.readline().decode().strip()
+        if not name:
+            raise Failure("%s started no X server (status %s)" % (WITH_XVFB, self.process.wait(30)))
+        return name
 
     def close(self):
         if self.process:
-            self.process.terminate()
+            self.process.stdin.close()
             self.process.wait(10)
+            self.process.stdout.close()
 
 
 # ---- Pictures ------------------------------------------------------------------

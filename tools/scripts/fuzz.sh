@@ -26,7 +26,7 @@ for tool in clang clang++; do
 done
 
 build=$root/build-fuzz
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+jobs=$(tools/scripts/job-count.sh)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTORVEL_FUZZ=ON -DTORVEL_TESTS=ON -DTORVEL_BENCH=OFF >/dev/null
 # The data generator is instrumented too; its libraries' caches are not leaks of ours.
