@@ -8,28 +8,13 @@
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
 # output.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-root=$(pwd)
-build=${BUILD:-build}
-case $build in /*) ;; *) build=$root/$build ;; esac
 idle=${1:-20}
 spin=${2:-40}
+. "$(dirname "$0")/build-targets.sh" torvel-measure torvel_data
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target torvel-measure torvel_data >/dev/null
-
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
 video=dummy
 if command -v Xvfb >/dev/null; then
-  for n in $(seq 200 240); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-  export DISPLAY=$display
+  . tools/scripts/with-xvfb.sh
   video=x11
 fi
 

@@ -5,17 +5,11 @@
 # BUILD names the build folder (default build). Samples resident memory and
 # processor use from /proc every 5 s into $BUILD/soak/soak-SEED.csv.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-root=$(pwd)
-build=${BUILD:-build}
-case $build in /*) ;; *) build=$root/$build ;; esac
 seconds=${1:-600}
 seed=${2:-1}
 # Growth allowed between the first minute and the end, in kB.
 allowed_growth_kb=${SOAK_ALLOWED_GROWTH_KB:-8192}
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target torvel-slots-scripted torvel_data >/dev/null
+. "$(dirname "$0")/build-targets.sh" torvel-slots-scripted torvel_data
 
 mkdir -p "$build/soak"
 csv=$build/soak/soak-$seed.csv
