@@ -18,37 +18,25 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-void fillVertical(cairo_t* cr, double y1, double y2, uint32_t top, uint32_t bottom, bool preserve) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y1, 0, y2);
-  addStop(p, 0, top);
-  addStop(p, 1, bottom);
-  cairo_set_source(cr, p);
+void fillGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<ColourStop> stops, bool preserve) {
+  for (const ColourStop& stop : stops) addStop(gradient, stop.offset, stop.rgb, stop.alpha);
+  cairo_set_source(cr, gradient);
   preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  cairo_pattern_destroy(gradient);
+}
+
+void fillVertical(cairo_t* cr, double y1, double y2, uint32_t top, uint32_t bottom, bool preserve) {
+  fillGradient(cr, cairo_pattern_create_linear(0, y1, 0, y2), {{0, top}, {1, bottom}}, preserve);
 }
 
 void fillChrome(cairo_t* cr, double y1, double y2, bool preserve) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y1, 0, y2);
-  addStop(p, 0.0, 0xF4F6F8);
-  addStop(p, 0.35, 0x9AA0A8);
-  addStop(p, 0.5, 0x5A6068);
-  addStop(p, 0.62, 0xC8CDD4);
-  addStop(p, 1.0, 0x70767E);
-  cairo_set_source(cr, p);
-  preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_linear(0, y1, 0, y2),
+               {{0.0, 0xF4F6F8}, {0.35, 0x9AA0A8}, {0.5, 0x5A6068}, {0.62, 0xC8CDD4}, {1.0, 0x70767E}}, preserve);
 }
 
 void fillGold(cairo_t* cr, double y1, double y2, bool preserve) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y1, 0, y2);
-  addStop(p, 0.0, 0xFFF2B0);
-  addStop(p, 0.4, 0xE0A820);
-  addStop(p, 0.55, 0x9A6A08);
-  addStop(p, 0.7, 0xF0C040);
-  addStop(p, 1.0, 0x8A5A00);
-  cairo_set_source(cr, p);
-  preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_linear(0, y1, 0, y2),
+               {{0.0, 0xFFF2B0}, {0.4, 0xE0A820}, {0.55, 0x9A6A08}, {0.7, 0xF0C040}, {1.0, 0x8A5A00}}, preserve);
 }
 
 ArtCanvas makeArtCanvas(int width, int height) {

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "raster.h"
 
@@ -13,6 +14,14 @@ constexpr double kPi = 3.14159265358979323846;
 void setRgb(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 // Gradient stop from 0xRRGGBB.
 void addStop(cairo_pattern_t* pattern, double offset, uint32_t rgb, double alpha = 1.0);
+// One stop of a gradient: where along it, 0xRRGGBB and opacity.
+struct ColourStop {
+  double offset;
+  uint32_t rgb;
+  double alpha = 1.0;
+};
+// Fills the current path with `gradient` through `stops`, then frees the gradient.
+void fillGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<ColourStop> stops, bool preserve = false);
 // Path of a rectangle with rounded corners.
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius);
 // Fills the current path with a vertical gradient from top to bottom colour.

@@ -25,18 +25,10 @@ void cabinetPath(cairo_t* cr) {
 
 void drawBody(cairo_t* cr) {
   // Red lacquer, lighter in the middle, like a curved front.
-  cairo_pattern_t* p = cairo_pattern_create_linear(112, 0, 688, 0);
-  addStop(p, 0.0, 0x3A0006);
-  addStop(p, 0.08, 0x8A0A14);
-  addStop(p, 0.3, 0xB81422);
-  addStop(p, 0.5, 0xCC1C2A);
-  addStop(p, 0.7, 0xB81422);
-  addStop(p, 0.92, 0x8A0A14);
-  addStop(p, 1.0, 0x3A0006);
   cabinetPath(cr);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_linear(112, 0, 688, 0),
+               {{0.0, 0x3A0006}, {0.08, 0x8A0A14}, {0.3, 0xB81422}, {0.5, 0xCC1C2A}, {0.7, 0xB81422}, {0.92, 0x8A0A14},
+                {1.0, 0x3A0006}});
   // Plinth in dark metal.
   roundedRect(cr, 100, 582, 600, 18, 5);
   fillVertical(cr, 582, 600, 0x50545A, 0x18181C);
@@ -51,13 +43,7 @@ void drawBody(cairo_t* cr) {
   // Chrome side pillars.
   for (double x : {118.0, 670.0}) {
     cairo_rectangle(cr, x, 132, 12, 440);
-    cairo_pattern_t* m = cairo_pattern_create_linear(x, 0, x + 12, 0);
-    addStop(m, 0.0, 0x60666E);
-    addStop(m, 0.4, 0xF0F2F4);
-    addStop(m, 1.0, 0x50565E);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    fillGradient(cr, cairo_pattern_create_linear(x, 0, x + 12, 0), {{0.0, 0x60666E}, {0.4, 0xF0F2F4}, {1.0, 0x50565E}});
   }
 }
 
@@ -144,12 +130,7 @@ void drawControlDeck(cairo_t* cr) {
   // Studs between the buttons.
   for (double x : {241.0, 383.0, 524.0}) {
     cairo_arc(cr, x, 440, 5, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - 1.5, 438.5, 0.5, x, 440, 5);
-    addStop(p, 0.0, 0xFFFFFF);
-    addStop(p, 1.0, 0x505660);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillGradient(cr, cairo_pattern_create_radial(x - 1.5, 438.5, 0.5, x, 440, 5), {{0.0, 0xFFFFFF}, {1.0, 0x505660}});
   }
 }
 
@@ -186,21 +167,10 @@ void drawLever(cairo_t* cr) {
   cairo_rectangle(cr, 708, 294, 16, 12);
   fillChrome(cr, 294, 306);
   cairo_rectangle(cr, 718, 150, 9, 156);
-  cairo_pattern_t* rod = cairo_pattern_create_linear(718, 0, 727, 0);
-  addStop(rod, 0.0, 0x70767E);
-  addStop(rod, 0.4, 0xFFFFFF);
-  addStop(rod, 1.0, 0x50565E);
-  cairo_set_source(cr, rod);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rod);
+  fillGradient(cr, cairo_pattern_create_linear(718, 0, 727, 0), {{0.0, 0x70767E}, {0.4, 0xFFFFFF}, {1.0, 0x50565E}});
   cairo_arc(cr, 722.5, 140, 17, 0, 2 * kPi);
-  cairo_pattern_t* ball = cairo_pattern_create_radial(716, 133, 1, 722.5, 140, 17);
-  addStop(ball, 0.0, 0xFFB0B0);
-  addStop(ball, 0.35, 0xE01818);
-  addStop(ball, 1.0, 0x500008);
-  cairo_set_source(cr, ball);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ball);
+  fillGradient(cr, cairo_pattern_create_radial(716, 133, 1, 722.5, 140, 17),
+               {{0.0, 0xFFB0B0}, {0.35, 0xE01818}, {1.0, 0x500008}});
 }
 }  // namespace
 

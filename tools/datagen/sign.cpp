@@ -11,22 +11,12 @@ constexpr int kH = 72;
 
 void drawBulb(cairo_t* cr, double x, double y, bool lit) {
   if (lit) {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, 9);
-    addStop(glow, 0.0, 0xFFF0A0, 0.8);
-    addStop(glow, 1.0, 0xFFB000, 0.0);
-    cairo_set_source(cr, glow);
     cairo_arc(cr, x, y, 9, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    fillGradient(cr, cairo_pattern_create_radial(x, y, 0, x, y, 9), {{0.0, 0xFFF0A0, 0.8}, {1.0, 0xFFB000, 0.0}});
   }
   cairo_arc(cr, x, y, 3.6, 0, 2 * kPi);
-  cairo_pattern_t* p = cairo_pattern_create_radial(x - 1, y - 1, 0.2, x, y, 3.6);
-  addStop(p, 0.0, lit ? 0xFFFFFF : 0x8A7A60);
-  addStop(p, 0.6, lit ? 0xFFF0A0 : 0x5A4A38);
-  addStop(p, 1.0, lit ? 0xFFB020 : 0x302418);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_radial(x - 1, y - 1, 0.2, x, y, 3.6),
+               {{0.0, lit ? 0xFFFFFFu : 0x8A7A60u}, {0.6, lit ? 0xFFF0A0u : 0x5A4A38u}, {1.0, lit ? 0xFFB020u : 0x302418u}});
 }
 }  // namespace
 
@@ -42,13 +32,8 @@ Raster renderSign(bool lit) {
     cairo_fill(cr);
   }
   roundedRect(cr, 4, 4, kW - 8, kH - 8, 8);
-  cairo_pattern_t* bg = cairo_pattern_create_radial(kW / 2.0, kH / 2.0, 10, kW / 2.0, kH / 2.0, kW / 2.0);
-  addStop(bg, 0.0, lit ? 0xC81424 : 0x3A060A);
-  addStop(bg, 0.6, lit ? 0x7A0810 : 0x240406);
-  addStop(bg, 1.0, lit ? 0x3A0006 : 0x140203);
-  cairo_set_source(cr, bg);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bg);
+  fillGradient(cr, cairo_pattern_create_radial(kW / 2.0, kH / 2.0, 10, kW / 2.0, kH / 2.0, kW / 2.0),
+               {{0.0, lit ? 0xC81424u : 0x3A060Au}, {0.6, lit ? 0x7A0810u : 0x240406u}, {1.0, lit ? 0x3A0006u : 0x140203u}});
 
   // Chaser bulbs round the edge.
   for (double x = 14; x <= kW - 13; x += 17.8) {
@@ -79,18 +64,10 @@ Raster renderSign(bool lit) {
   cairo_stroke(cr);
   textPathCentred(cr, "Torvel Slots", kW / 2.0, base);
   cairo_pattern_t* gold = cairo_pattern_create_linear(0, base - 30, 0, base + 8);
-  if (lit) {
-    addStop(gold, 0.0, 0xFFFFF0);
-    addStop(gold, 0.45, 0xFFE060);
-    addStop(gold, 0.55, 0xF0A810);
-    addStop(gold, 1.0, 0xFFD040);
-  } else {
-    addStop(gold, 0.0, 0x7A6840);
-    addStop(gold, 1.0, 0x4A3818);
-  }
-  cairo_set_source(cr, gold);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gold);
+  if (lit)
+    fillGradient(cr, gold, {{0.0, 0xFFFFF0}, {0.45, 0xFFE060}, {0.55, 0xF0A810}, {1.0, 0xFFD040}});
+  else
+    fillGradient(cr, gold, {{0.0, 0x7A6840}, {1.0, 0x4A3818}});
 
   // Small stars either side of the title.
   for (double sx : {52.0, kW - 52.0}) {

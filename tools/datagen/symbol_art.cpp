@@ -3,31 +3,18 @@
 #include <cmath>
 
 #include "art_text.h"
+#include "art_util.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
-void rgb(cairo_t* cr, uint32_t c, double alpha = 1.0) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
-}
-
-void stop(cairo_pattern_t* p, double at, uint32_t c) {
-  cairo_pattern_add_color_stop_rgb(p, at, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-}
 
 // Fills the current path with a radial gradient lit from the upper left.
 void fillShaded(cairo_t* cr, double cx, double cy, double radius, uint32_t light, uint32_t mid, uint32_t dark) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, cx, cy, radius * 1.1);
-  stop(p, 0.0, light);
-  stop(p, 0.45, mid);
-  stop(p, 1.0, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, cx, cy, radius * 1.1),
+               {{0.0, light}, {0.45, mid}, {1.0, dark}}, true);
 }
 
 void outline(cairo_t* cr, uint32_t c, double width) {
-  rgb(cr, c);
+  setRgb(cr, c);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
@@ -59,13 +46,7 @@ void drawSeven(cairo_t* cr) {
   path();
   outline(cr, 0xF2C230, 9);
   path();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -36, 0, 38);
-  stop(p, 0.0, 0xFF6A50);
-  stop(p, 0.5, 0xE01818);
-  stop(p, 1.0, 0x8A0000);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  fillGradient(cr, cairo_pattern_create_linear(0, -36, 0, 38), {{0.0, 0xFF6A50}, {0.5, 0xE01818}, {1.0, 0x8A0000}}, true);
   outline(cr, 0x4A0000, 2.5);
   cairo_move_to(cr, -26, -32);
   cairo_line_to(cr, 24, -32);
@@ -99,40 +80,20 @@ void drawBell(cairo_t* cr) {
   cairo_line_to(cr, 22, -1);
   cairo_curve_to(cr, 8, 3, -8, 3, -22, -1);
   cairo_close_path(cr);
-  rgb(cr, 0xC81020);
+  setRgb(cr, 0xC81020);
   cairo_fill(cr);
   highlight(cr, -11, -16, 4, 9, 0.6);
 }
 
 void drawBar(cairo_t* cr) {
-  auto plate = [cr](double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-  };
-  plate(-40, -21, 80, 42, 7);
-  rgb(cr, 0xF2C230);
+  roundedRect(cr, -40, -21, 80, 42, 7);
+  setRgb(cr, 0xF2C230);
   cairo_fill(cr);
-  plate(-36, -17, 72, 34, 5);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -17, 0, 17);
-  stop(p, 0.0, 0x4A4A4A);
-  stop(p, 0.45, 0x181818);
-  stop(p, 1.0, 0x000000);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  roundedRect(cr, -36, -17, 72, 34, 5);
+  fillGradient(cr, cairo_pattern_create_linear(0, -17, 0, 17), {{0.0, 0x4A4A4A}, {0.45, 0x181818}, {1.0, 0x000000}});
   useArtFont(cr, ArtFont::SansBold, 27);
   textPathCentred(cr, "BAR", 0, 10);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -10, 0, 10);
-  stop(g, 0.0, 0xFFF4B0);
-  stop(g, 0.5, 0xF2C230);
-  stop(g, 1.0, 0xB07800);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  fillGradient(cr, cairo_pattern_create_linear(0, -10, 0, 10), {{0.0, 0xFFF4B0}, {0.5, 0xF2C230}, {1.0, 0xB07800}});
 }
 
 void drawDiamond(cairo_t* cr) {
@@ -144,10 +105,10 @@ void drawDiamond(cairo_t* cr) {
     cairo_close_path(cr);
   };
   poly(crown, 4);
-  rgb(cr, 0xA8ECFF);
+  setRgb(cr, 0xA8ECFF);
   cairo_fill(cr);
   poly(pav, 3);
-  rgb(cr, 0x30B8F0);
+  setRgb(cr, 0x30B8F0);
   cairo_fill(cr);
   // Facets: alternating light and dark triangles.
   const double facets[][3][2] = {
@@ -157,7 +118,7 @@ void drawDiamond(cairo_t* cr) {
   const uint32_t shades[] = {0xD8F8FF, 0x78D4F8, 0xF0FCFF, 0x1A8ACC, 0x0E6AA8};
   for (int i = 0; i < 5; ++i) {
     poly(facets[i], 3);
-    rgb(cr, shades[i]);
+    setRgb(cr, shades[i]);
     cairo_fill(cr);
   }
   poly(crown, 4);
@@ -198,21 +159,16 @@ void drawMelon(cairo_t* cr) {
   const double cy = -7;
   cairo_arc(cr, 0, cy, 42, 0, kPi);
   cairo_close_path(cr);
-  rgb(cr, 0x1E6A20);
+  setRgb(cr, 0x1E6A20);
   cairo_fill_preserve(cr);
   outline(cr, 0x0C3A0E, 2);
   cairo_arc(cr, 0, cy, 37, 0, kPi);
   cairo_close_path(cr);
-  rgb(cr, 0x9AD860);
+  setRgb(cr, 0x9AD860);
   cairo_fill(cr);
   cairo_arc(cr, 0, cy, 33, 0, kPi);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy, 0, cy + 33);
-  stop(p, 0.0, 0xFF5A5A);
-  stop(p, 1.0, 0xD81830);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, cy, cy + 33, 0xFF5A5A, 0xD81830);
   const double seeds[][2] = {{-18, 0}, {-6, 6}, {7, 3}, {19, -1}, {-10, 15}, {4, 17}, {0, -4}, {13, 11}};
   for (const auto& s : seeds) {
     cairo_save(cr);
@@ -220,7 +176,7 @@ void drawMelon(cairo_t* cr) {
     cairo_scale(cr, 2.0, 3.2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
-    rgb(cr, 0x1A1008);
+    setRgb(cr, 0x1A1008);
     cairo_fill(cr);
   }
   cairo_move_to(cr, -33, cy + 1);
@@ -238,7 +194,7 @@ void drawGrapes(cairo_t* cr) {
   cairo_move_to(cr, 2, -26);
   cairo_curve_to(cr, 14, -40, 30, -36, 36, -26);
   cairo_curve_to(cr, 26, -18, 12, -18, 2, -26);
-  rgb(cr, 0x3AA030);
+  setRgb(cr, 0x3AA030);
   cairo_fill_preserve(cr);
   outline(cr, 0x185A14, 1.5);
   const double berries[][2] = {{-22, -14}, {-7, -14}, {8, -14}, {23, -14}, {-15, 0}, {0, 0},
@@ -267,7 +223,7 @@ void drawOrange(cairo_t* cr) {
   cairo_move_to(cr, -1, -32);
   cairo_curve_to(cr, 8, -44, 26, -42, 32, -34);
   cairo_curve_to(cr, 22, -26, 8, -26, -1, -32);
-  rgb(cr, 0x3AA030);
+  setRgb(cr, 0x3AA030);
   cairo_fill_preserve(cr);
   outline(cr, 0x185A14, 1.5);
   highlight(cr, -13, -9, 7, 4.5, 0.5);
@@ -304,7 +260,7 @@ void drawCherry(cairo_t* cr) {
   cairo_move_to(cr, 8, -32);
   cairo_curve_to(cr, 14, -44, 32, -44, 38, -34);
   cairo_curve_to(cr, 28, -24, 14, -26, 8, -32);
-  rgb(cr, 0x3AA030);
+  setRgb(cr, 0x3AA030);
   cairo_fill_preserve(cr);
   outline(cr, 0x185A14, 1.5);
   const double fruit[][2] = {{-17, 22}, {18, 18}};
@@ -356,42 +312,24 @@ void drawSymbolWithShadow(cairo_t* cr, SymbolKind kind, double cx, double cy, do
 
 Raster renderStripCell(SymbolKind kind) {
   const int n = kStripCellSize;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
-  cairo_t* cr = cairo_create(s);
+  ArtCanvas canvas = makeArtCanvas(n, n);
+  cairo_t* cr = canvas.cr;
   // Ivory reel face, darker towards the sides like a drum.
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, n, 0);
-  stop(face, 0.0, 0xB8AE98);
-  stop(face, 0.18, 0xEAE2CE);
-  stop(face, 0.5, 0xFBF7EC);
-  stop(face, 0.82, 0xEAE2CE);
-  stop(face, 1.0, 0xB8AE98);
-  cairo_set_source(cr, face);
-  cairo_paint(cr);
-  cairo_pattern_destroy(face);
+  cairo_rectangle(cr, 0, 0, n, n);
+  fillGradient(cr, cairo_pattern_create_linear(0, 0, n, 0),
+               {{0.0, 0xB8AE98}, {0.18, 0xEAE2CE}, {0.5, 0xFBF7EC}, {0.82, 0xEAE2CE}, {1.0, 0xB8AE98}});
   drawSymbolWithShadow(cr, kind, n / 2.0, n / 2.0, 0.84, 2.0);
-  cairo_destroy(cr);
-  Raster r = rasterFromSurface(s);
-  cairo_surface_destroy(s);
-  return r;
+  return finishArtCanvas(canvas);
 }
 
 Raster renderCardTile(SymbolKind kind) {
   const int w = kCardTileWidth, h = kCardTileHeight;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  rgb(cr, 0xC89A28);
+  ArtCanvas canvas = makeArtCanvas(w, h);
+  cairo_t* cr = canvas.cr;
+  setRgb(cr, 0xC89A28);
   cairo_paint(cr);
   cairo_rectangle(cr, 1, 1, w - 2, h - 2);
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, w, 0);
-  stop(face, 0.0, 0xD8D0BA);
-  stop(face, 0.5, 0xFBF7EC);
-  stop(face, 1.0, 0xD8D0BA);
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  fillGradient(cr, cairo_pattern_create_linear(0, 0, w, 0), {{0.0, 0xD8D0BA}, {0.5, 0xFBF7EC}, {1.0, 0xD8D0BA}});
   drawSymbolWithShadow(cr, kind, w / 2.0, h / 2.0, 0.31, 0.8);
-  cairo_destroy(cr);
-  Raster r = rasterFromSurface(s);
-  cairo_surface_destroy(s);
-  return r;
+  return finishArtCanvas(canvas);
 }
