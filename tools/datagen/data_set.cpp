@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 
+#include "byte_io.h"
 #include "raster.h"
 #include "font_sheet.h"
 #include "machine.h"
@@ -28,11 +28,9 @@ bool saveBmp(const Raster& r, const std::string& path, std::string* error) {
 }
 
 bool saveText(const std::string& text, const std::string& path, std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) *error = "cannot write " + path;
-  return ok;
+  if (writeFileBytes(path, Bytes(text.begin(), text.end()))) return true;
+  *error = "cannot write " + path;
+  return false;
 }
 
 bool saveFont(const std::string& dir, const FontSpec& spec, std::string* error) {

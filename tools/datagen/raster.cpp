@@ -1,7 +1,8 @@
 #include "raster.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "byte_io.h"
 
 Raster makeRaster(int width, int height, uint32_t rgb) {
   Raster r;
@@ -73,23 +74,10 @@ Raster rasterFromSurface(cairo_surface_t* surface) {
   return out;
 }
 
-namespace {
-void put16(std::vector<unsigned char>& b, uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void put32(std::vector<unsigned char>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-uint32_t get16(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t get32(const std::vector<unsigned char>& b, size_t at) { return get16(b, at) | (get16(b, at + 2) << 16); }
-}  // namespace
-
 bool writeBmp(const Raster& raster, const std::string& path) {
   const uint32_t rowBytes = (static_cast<uint32_t>(raster.width) * 3 + 3) & ~3u;
   const uint32_t imageBytes = rowBytes * raster.height;
-  std::vector<unsigned char> b;
+  Bytes b;
   b.reserve(54 + imageBytes);
   b.push_back('B');
   b.push_back('M');
@@ -116,20 +104,11 @@ bool writeBmp(const Raster& raster, const std::string& path) {
     }
     for (uint32_t pad = raster.width * 3; pad < rowBytes; ++pad) b.push_back(0);
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFileBytes(path, b);
 }
 
 Raster readBmp(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::vector<unsigned char> b;
-  unsigned char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
-  std::fclose(f);
+  const Bytes b = readFileBytes(path);
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || get16(b, 28) != 24 || get32(b, 30) != 0) return {};
   int w = static_cast<int>(get32(b, 18));
   int h = static_cast<int>(get32(b, 22));

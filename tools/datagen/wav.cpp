@@ -1,25 +1,12 @@
 #include "wav.h"
 
-#include <cstdio>
 #include <cstring>
 
-namespace {
-void put16(std::vector<unsigned char>& b, uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void put32(std::vector<unsigned char>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-void putTag(std::vector<unsigned char>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
-uint32_t get16(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t get32(const std::vector<unsigned char>& b, size_t at) { return get16(b, at) | (get16(b, at + 2) << 16); }
-}  // namespace
+#include "byte_io.h"
 
 bool writeWav(const std::vector<int16_t>& samples, int sampleRate, const std::string& path) {
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  std::vector<unsigned char> b;
+  Bytes b;
   b.reserve(44 + dataBytes);
   putTag(b, "RIFF");
   put32(b, 36 + dataBytes);
@@ -35,21 +22,12 @@ bool writeWav(const std::vector<int16_t>& samples, int sampleRate, const std::st
   putTag(b, "data");
   put32(b, dataBytes);
   for (int16_t s : samples) put16(b, static_cast<uint16_t>(s));
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFileBytes(path, b);
 }
 
 WavData readWav(const std::string& path) {
   WavData out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  std::vector<unsigned char> b;
-  unsigned char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
-  std::fclose(f);
+  const Bytes b = readFileBytes(path);
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return out;
   int channels = 0, bits = 0, format = 0;
   for (size_t at = 12; at + 8 <= b.size();) {
