@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "platform/keys.h"
 #include "platform/sdl_keys.h"
 
 // Main block, function keys, keypad and cursor keys; extended keys map to
@@ -11,9 +12,9 @@ int32_t pcScancodeForUsbKey(int32_t code) {
     return letters[code - SDL_SCANCODE_A];
   }
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 2 + (code - SDL_SCANCODE_1);
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 59 + (code - SDL_SCANCODE_F1);
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return Key::F1 + (code - SDL_SCANCODE_F1);
   switch (code) {
-    case SDL_SCANCODE_ESCAPE: return 1;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_MINUS: return 12;
     case SDL_SCANCODE_EQUALS: return 13;
     case SDL_SCANCODE_BACKSPACE: return 14;
@@ -67,7 +68,7 @@ int32_t pcScancodeForUsbKey(int32_t code) {
     case SDL_SCANCODE_DELETE: return 83;
     case SDL_SCANCODE_NONUSBACKSLASH: return 86;
     case SDL_SCANCODE_F11: return 87;
-    case SDL_SCANCODE_F12: return 88;
+    case SDL_SCANCODE_F12: return Key::F12;
     default: return 0;
   }
 }

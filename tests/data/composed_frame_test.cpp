@@ -66,7 +66,8 @@ TEST_F(ComposedFrame, TickerTextStaysOnItsStripAndRoughlyCentred) {
   before->pixels = target->pixels;
   // The longest opening line, placed as the ticker places it.
   const std::string line = "for 2014 Tessaline Game Competition";
-  drawFontText(state.fontTitle, target, 400 - 7 * static_cast<int>(line.size()), kTickerTop, line);
+  const int x = kTickerCentreX - kTickerGlyphWidth / 2 * static_cast<int>(line.size());
+  drawFontText(state.fontTitle, target, x, kTickerTop, line);
   int left = kScreenWidth, right = -1;
   size_t outside = 0;
   for (int y = 0; y < kScreenHeight; ++y)
@@ -81,7 +82,7 @@ TEST_F(ComposedFrame, TickerTextStaysOnItsStripAndRoughlyCentred) {
   gfxDestroyImage(before);
   ASSERT_GE(right, left) << "the text was drawn";
   EXPECT_EQ(outside, 0u);
-  EXPECT_NEAR((left + right) / 2.0, 400.0, 25.0);
+  EXPECT_NEAR((left + right) / 2.0, kTickerCentreX, 25.0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of torvel-slots as a player meets it.
 
-    e2e_game.py SCENARIO --game PATH --data DIR
+    e2e_game.py SCENARIO --game PATH --data DIR --facts TOOL
 
 DIR holds the generated images/, sounds/ and font folders. The X display is
 $TORVEL_TEST_DISPLAY, or a private Xvfb when that is unset."""
@@ -20,64 +20,17 @@ import tempfile
 import time
 
 from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for
+from game_facts import Facts
 
 # ---- The machine as drawn -------------------------------------------------------
 
-BUTTONS = {"coin": (148, 425), "bet_one": (290, 425), "bet_max": (432, 425), "spin": (572, 425)}
-HUD_ORIGIN = (240, 512)
-HUD_SIZE = (318, 56)
+FACTS = None  # the game's layout, keys and rules (game_facts.Facts), read at start
 YELLOW = (255, 255, 0)
 GREEN = (0, 255, 0)
 BLACK = (0, 0, 0)
 OPENING = ["Torvel Slots!", "By Ansel Quorrigan", "for 2014 Tessaline Game Competition"]
 EFFECTS = ["casino", "slot_payoff", "coin_drop", "spinstop", "payout"]
 SECOND = 44100  # output frames
-
-
-def button_centre(name):
-    x, y = BUTTONS[name]
-    return x + 22, y + 15
-
-
-# ---- The pay table, stated on its own -------------------------------------------
-# Prize for three, four and five equal letters in a row on the counted reels;
-# "bet" entries are multiplied by the bet.
-PAY_TABLE = {
-    "A": (("bet", 9), ("bet", 18), ("bet", 27)),
-    "B": (31, 314, 3141),
-    "C": (("bet", 3), ("bet", 6), ("bet", 9)),
-    "D": (99, 999, "jackpot"),
-    "E": (("bet", 5), ("bet", 10), ("bet", 15)),
-    "F": (("bet", 6), ("bet", 12), ("bet", 18)),
-    "G": (("bet", 1), ("bet", 2), ("bet", 3)),
-    "H": (("bet", 2), ("bet", 4), ("bet", 6)),
-    "I": (("bet", 7), ("bet", 14), ("bet", 21)),
-    "J": (27, 271, 2718),
-}
-
-
-def expected_payout(combination, bet):
-    """Payout of a combination, or "jackpot" for five D's."""
-    longest, letter, run = 0, None, 1
-    for i in range(1, len(combination) + 1):
-        if i < len(combination) and combination[i] == combination[i - 1]:
-            run += 1
-            continue
-        if run > longest:
-            longest, letter = run, combination[i - 1]
-        run = 1
-    if longest >= 3 and letter in PAY_TABLE:
-        prize = PAY_TABLE[letter][longest - 3]
-        return prize[1] * bet if isinstance(prize, tuple) else prize
-    return bet if "D" in combination else 0
-
-
-def self_check_pay_table():
-    cases = [("BBB", 1, 31), ("ABBB", 2, 31), ("ABBBB", 3, 314), ("DDDDA", 3, 999), ("GGGGG", 3, 9),
-             ("IIII", 2, 28), ("AAA", 1, 9), ("CEEEF", 3, 15), ("EEDEE", 3, 3), ("AAAD", 2, 18),
-             ("AAJ", 1, 0), ("@@@", 1, 0), ("@@@D", 2, 2), ("DDDDD", 3, "jackpot")]
-    for combination, bet, pay in cases:
-        assert expected_payout(combination, bet) == pay, (combination, bet)
 
 
 # ---- Reading the screen --------------------------------------------------------
@@ -91,30 +44,32 @@ class Scene:
         self.hud_font = Font(os.path.join(data_dir, "OCRAEXT_14"))
         self.title_font = Font(os.path.join(data_dir, "Arial_22"))
         # Panel pixels the machine picture lets through.
-        self.hud_visible = [(x, y) for y in range(HUD_SIZE[1]) for x in range(HUD_SIZE[0])
-                            if self.machine.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) == MAGENTA]
+        (left, top), (width, height) = FACTS.hud_origin, FACTS.hud_size
+        self.hud_visible = [(x, y) for y in range(height) for x in range(width)
+                            if self.machine.pixel(left + x, top + y) == MAGENTA]
         self._ticker = {}
-        self.card = [((500 + x, 40 + y), self.payouts.pixel(x, y)) for y in range(0, 500, 3) for x in range(0, 300, 3)
+        card_x, card_y, card_width, card_height = FACTS.help_card
+        self.card = [((card_x + x, card_y + y), self.payouts.pixel(x, y))
+                     for y in range(0, card_height, 3) for x in range(0, card_width, 3)
                      if self.payouts.pixel(x, y) != MAGENTA]
 
     def hud_mismatch(self, shot, coins, bet):
         """Visible panel pixels that differ from the read-out (one wrong digit
         is about 40)."""
-        text = self.hud_font.glyph_pixels("Coins %06d" % coins, 20, 7, YELLOW)
-        text.update(self.hud_font.glyph_pixels("Bet %d" % bet, 240, 7, YELLOW))
-        text.update(self.hud_font.glyph_pixels("Press F12 for Help", 70, 30, YELLOW))
-        wrong = sum(1 for (x, y) in self.hud_visible
-                    if shot.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) != text.get((x, y), BLACK))
+        text = self.hud_font.glyph_pixels("Coins %06d" % coins, *FACTS.hud_coins, YELLOW)
+        text.update(self.hud_font.glyph_pixels("Bet %d" % bet, *FACTS.hud_bet, YELLOW))
+        text.update(self.hud_font.glyph_pixels("Press F12 for Help", *FACTS.hud_help, YELLOW))
+        left, top = FACTS.hud_origin
+        wrong = sum(1 for (x, y) in self.hud_visible if shot.pixel(left + x, top + y) != text.get((x, y), BLACK))
         return wrong
 
     def ticker_match(self, shot, message, drawn_part=None):
-        """Share of the message's glyph pixels on the ticker line (y = 95, centred
-        as 400 - 7 n); drawn_part limits the check to a prefix."""
+        """Share of the message's glyph pixels on the ticker line, centred as the
+        game centres it; drawn_part limits the check to a prefix."""
         key = (message, drawn_part)
         if key not in self._ticker:
-            x = 400 - 7 * len(message)
-            pixels = self.title_font.glyph_pixels(drawn_part or message, x, 95)
-            self._ticker[key] = [(p, c) for p, c in pixels.items() if 0 <= p[0] < 800]
+            pixels = self.title_font.glyph_pixels(drawn_part or message, FACTS.ticker_x(message), FACTS.ticker["top"])
+            self._ticker[key] = [(p, c) for p, c in pixels.items() if 0 <= p[0] < FACTS.screen[0]]
         pixels = self._ticker[key]
         return sum(1 for (x, y), c in pixels if shot.pixel(x, y) == c) / max(len(pixels), 1)
 
@@ -132,11 +87,8 @@ class Scene:
 
 def light_colours(shot):
     """Colour of each bet-light frame's outer corner."""
-    return [shot.pixel(157 + 100 * i, 157) for i in range(5)]
-
-
-def lit_reels(bet_lines):
-    return {0: 0, 1: 3, 2: 4, 3: 5}[bet_lines]
+    x, y = FACTS.bet_lights_area[:2]
+    return [shot.pixel(x + FACTS.reels["step"] * i, y) for i in range(FACTS.reels["count"])]
 
 
 # ---- Playing ---------------------------------------------------------------------
@@ -146,7 +98,7 @@ class Player:
 
     def __init__(self, game, scene):
         self.game, self.scene = game, scene
-        self.coins, self.bet, self.bet_lines = 10, 0, 0
+        self.coins, self.bet, self.bet_lines = FACTS.rules["start_coins"], 0, 0
         self.armed_checked = False
         self.ticker_readable = True  # False without the font files
 
@@ -158,13 +110,14 @@ class Player:
 
     def check_lights(self, samples=8):
         """Lit frames blink green and black; the others stay black."""
-        seen = [set() for _ in range(5)]
+        reels = FACTS.reels["count"]
+        seen = [set() for _ in range(reels)]
         for _ in range(samples):
             for i, colour in enumerate(light_colours(self.game.screenshot())):
                 seen[i].add(colour)
             time.sleep(0.12)
-        lit = lit_reels(self.bet_lines)
-        for i in range(5):
+        lit = FACTS.lit_reels(self.bet_lines)
+        for i in range(reels):
             if i < lit:
                 check(seen[i] == {GREEN, BLACK}, "bet light %d (lit) showed %s" % (i, sorted(seen[i])))
             else:
@@ -172,35 +125,36 @@ class Player:
 
     def insert_coin(self, by_click=False):
         if by_click:
-            self.game.click(*button_centre("coin"))
+            self.game.click(*FACTS.button_centre("coin"))
         else:
-            self.game.key("F1")
+            self.game.key(FACTS.keys["insert_coin"])
         self.coins += 1
 
     def bet_one(self, by_click=False):
         if by_click:
-            self.game.click(*button_centre("bet_one"))
+            self.game.click(*FACTS.button_centre("bet_one"))
         else:
-            self.game.key("F2")
-        if self.bet < 3 and self.coins > 0:
+            self.game.key(FACTS.keys["bet_one"])
+        if self.bet < FACTS.rules["max_bet"] and self.coins > 0:
             self.bet += 1
             self.coins -= 1
             self.bet_lines = self.bet
 
     def bet_max(self, by_click=False):
         if by_click:
-            self.game.click(*button_centre("bet_max"))
+            self.game.click(*FACTS.button_centre("bet_max"))
         else:
-            self.game.key("F3")
-        if self.coins > 2 and self.bet < 3:
-            self.coins -= 3 - self.bet
-            self.bet = self.bet_lines = 3
+            self.game.key(FACTS.keys["bet_max"])
+        max_bet = FACTS.rules["max_bet"]
+        if self.coins >= max_bet and self.bet < max_bet:
+            self.coins -= max_bet - self.bet
+            self.bet = self.bet_lines = max_bet
 
     def press_spin(self, by_click):
         if by_click:
-            self.game.click(*button_centre("spin"))
+            self.game.click(*FACTS.button_centre("spin"))
         else:
-            self.game.key("F4")
+            self.game.key(FACTS.keys["spin"])
 
     def spin(self, by_click=False, audio=False):
         """Starts a spin, brings it to its end and checks the trace and the payout."""
@@ -213,22 +167,24 @@ class Player:
             check(game.audio_peak(before, before + SECOND * 6 // 10) > 1000, "no spin-start sound")
         letters = ""
         at = start
-        for k in range(5):
+        reels = FACTS.reels["count"]
+        arming_letter = FACTS.stop_letter(FACTS.rules["arming_stop"])
+        for k in range(reels):
             at, line = game.wait_trace(lambda l: l.startswith("Roll "), at, 20, "Roll %d" % k)
             match = re.fullmatch(r"Roll (\d) Pos (\d+)", line)
             check(match and int(match.group(1)) == k, "expected 'Roll %d Pos n', got %r" % (k, line))
             position = int(match.group(2))
-            check(0 <= position <= 10, "stop index %d out of range" % position)
-            letters += chr(64 + position)
+            check(0 <= position < FACTS.rules["stop_count"], "stop index %d out of range" % position)
+            letters += FACTS.stop_letter(position)
             if audio:
                 sounded = game.audio_position()
                 game.wait_audio(sounded + SECOND // 4)
                 check(game.audio_peak(sounded - 4096, sounded + SECOND // 4) > 1000, "no reel-stop sound, reel %d" % k)
-            if "I" in letters and k < 4:
+            if arming_letter in letters and k < reels - 1:
                 # Once armed the stop stays armed: every later reel waits for SPIN.
                 self.stop_armed(k, at, by_click)
             at += 1
-        combination = letters[:self.bet + 2]
+        combination = letters[:FACTS.lit_reels(self.bet)]
         game.wait_trace(lambda l: l.startswith("Winnings="), at, 10, "the Winnings line")
         lines = game.trace()
         check(lines[at:at + 1] == ["Combo " + combination] and lines[at + 1].startswith("Winnings="),
@@ -236,9 +192,9 @@ class Player:
         strays = [l for l in lines[start:at] if not l.startswith("Roll ") and l != "GameState.flagSpinClicked = 1"]
         check(not strays, "unexpected trace lines during the spin: %r" % strays)
         paid = int(lines[at + 1][len("Winnings="):])
-        expected = expected_payout(combination, self.bet)
+        expected = FACTS.pay(combination, self.bet)
         if expected == "jackpot":
-            check(paid >= 1000, "five D's paid %d, less than the jackpot's start" % paid)
+            check(paid >= FACTS.rules["jackpot_start"], "five D's paid %d, less than the jackpot's start" % paid)
         else:
             check(paid == expected, "%s with bet %d paid %d, the pay table says %d"
                   % (combination, self.bet, paid, expected))
@@ -270,7 +226,7 @@ class Player:
             waiting = [l for l in game.trace()[at + 1:] if l.startswith("Roll ")]
             check(not waiting, "reel %d rested without SPIN: %r" % (k + 1, waiting))
             pressed = time.monotonic()
-            game.key("F4")
+            game.key(FACTS.keys["spin"])
             clicked, _ = game.wait_trace(lambda l: l == "GameState.flagSpinClicked = 1", at + 1, 5,
                                          "'GameState.flagSpinClicked = 1' after F4")
             game.wait_trace(lambda l: l.startswith("Roll %d " % (k + 1)), clicked + 1, 5,
@@ -361,7 +317,7 @@ def scenario_bets_and_spins(args, display, scene):
         spins = 2
         while not player.armed_checked or spins < 4:
             check(spins < 30, "no reel rested on stop 9 in %d spins" % spins)
-            while player.coins < 3:
+            while player.coins < FACTS.rules["max_bet"]:
                 player.insert_coin(by_click=spins % 2 == 0)
             if spins % 2:
                 player.bet_max()
@@ -380,10 +336,10 @@ def scenario_help_card(args, display, scene):
     try:
         game.wait_window()
         check(scene.card_match(game.screenshot()) < 0.5, "help card shown before F12")
-        game.key("F12")
+        game.key(FACTS.keys["help"])
         wait_for(lambda: scene.card_match(game.screenshot()) > 0.99, 5, 0.1, "the help card after F12")
         time.sleep(3)
-        game.key("F12")
+        game.key(FACTS.keys["help"])
         last = time.monotonic()
         while time.monotonic() - last < 5.5:
             time.sleep(0.5)
@@ -423,8 +379,9 @@ def scenario_missing_images(args, display, scene):
         game.wait_window()
         play_a_spin(Player(game, scene))
         shot = game.screenshot()
-        for i in range(5):
-            check(shot.pixel(200 + 100 * i, 200) == MAGENTA, "reel window %d is not magenta without a strip" % i)
+        for i in range(FACTS.reels["count"]):
+            inside = (FACTS.reel_left(i) + 40, FACTS.reels["top"] + 40)
+            check(shot.pixel(*inside) == MAGENTA, "reel window %d is not magenta without a strip" % i)
         game.escape(2.5)
     finally:
         game.stop()
@@ -452,7 +409,8 @@ def scenario_missing_fonts(args, display, scene):
         play_a_spin(player)
         # The built-in font still writes the read-out.
         shot = game.screenshot()
-        lit = sum(1 for (x, y) in scene.hud_visible if shot.pixel(HUD_ORIGIN[0] + x, HUD_ORIGIN[1] + y) != BLACK)
+        left, top = FACTS.hud_origin
+        lit = sum(1 for (x, y) in scene.hud_visible if shot.pixel(left + x, top + y) != BLACK)
         check(lit > 50, "nothing drawn on the panel without fonts")
         game.escape(2.5)
     finally:
@@ -643,9 +601,12 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--facts", required=True, help="the torvel-facts tool")
     args = parser.parse_args()
     args.game, args.data = os.path.abspath(args.game), os.path.abspath(args.data)
-    self_check_pay_table()
+    global FACTS
+    FACTS = Facts(args.facts)
+    Game.quit_key = FACTS.keys["quit"]
     try:
         display = Display()
     except Skip as reason:

@@ -211,6 +211,8 @@ class Game:
     data_file: make_file(path, source) for each data file instead of a link to
     the real data (a FIFO, a link to an endless device)."""
 
+    quit_key = None  # the X name of the key that ends the game, from the game's facts
+
     def __init__(self, binary, data_dir, display, missing=(), silent_ambience=False, stdout=None, data_file=None):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="torvel-e2e-")
@@ -344,12 +346,12 @@ class Game:
     # -- the end --
 
     def escape(self, limit):
-        """Presses Escape; the game must end with status 0 within limit seconds."""
+        """Presses the quit key; the game must end with status 0 within limit seconds."""
         self.xdo("windowfocus", str(self.window))
-        self.xdo("keydown", "Escape")
+        self.xdo("keydown", self.quit_key)
         pressed = time.monotonic()
         time.sleep(0.08)
-        self.xdo("keyup", "Escape")
+        self.xdo("keyup", self.quit_key)
         try:
             status = self.process.wait(limit + 20)
         except subprocess.TimeoutExpired:

@@ -119,8 +119,8 @@ TEST_F(ReelSequence, MoveRoundsHalvesToEvenAndWrapsBelowZeroToTheTop) {
     int32_t to;
   };
   const Move moves[] = {
-      {10, 33.0f, 850},  // the overshoot is dropped, not carried
-      {0, 30.5f, 850},   {33, 33.0f, 0},   {1, 1.5f, 0},  // -0.5 rounds to 0, not below it
+      {10, 33.0f, kTopRestPosition},  // the overshoot is dropped, not carried
+      {0, 30.5f, kTopRestPosition},   {33, 33.0f, 0},   {1, 1.5f, 0},  // -0.5 rounds to 0, not below it
       {2, 0.5f, 2},      {3, 0.5f, 2},     {100, 30.4f, 70}, {600, 31.6f, 568},
       // One step of the float either side of 31.5: the exact differences,
       // 569.4999981 and 570.5000019, round to the nearest; in 32-bit float
@@ -174,7 +174,7 @@ TEST_F(ReelSequence, FirstSpinJumpsEveryReelToTheTop) {
   randomValue = 0.5;
   startSpin(state);
   updateReels(state);
-  for (int32_t reel = 0; reel < kReelCount; ++reel) EXPECT_EQ(state.reelPos[reel], 850) << reel;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) EXPECT_EQ(state.reelPos[reel], kTopRestPosition) << reel;
 }
 
 // Start speed 32.0 from position 0: jump to 850, then 31 + 30 + ... + 1 = 496
@@ -214,14 +214,14 @@ TEST_F(ReelSequence, WholeStartSpeedStopsExactlyAndTheNextTickDoesNotMove) {
   for (int32_t tick = 1; tick <= 21; ++tick) updateReels(state);
   EXPECT_EQ(state.reelPos[0], 5);
   updateReels(state);
-  EXPECT_EQ(state.reelPos[0], 850);
+  EXPECT_EQ(state.reelPos[0], kTopRestPosition);
   for (int32_t tick = 23; tick <= 30; ++tick) updateReels(state);
   EXPECT_EQ(state.reelSpeed[0], 0.0f);
   EXPECT_EQ(state.reelPos[0], 814);
   updateReels(state);
   EXPECT_EQ(state.reelPos[0], 815);
   EXPECT_EQ(ticksUntilNextReel(), 67 - 31);
-  EXPECT_EQ(state.reelPos[0], 850);
+  EXPECT_EQ(state.reelPos[0], kTopRestPosition);
   EXPECT_TRUE(trace.has("Roll 0 Pos 10"));
 }
 
@@ -270,10 +270,10 @@ TEST_F(ReelSequence, RestAtNineArmsTheStopUntilSpinIsPressed) {
   updateReels(state);
   EXPECT_EQ(state.reelSpeed[1], 0.0f);
   EXPECT_EQ(state.flagSpinClicked, 0);
-  const int32_t stopped = before - 31 < 0 ? 850 : before - 31;
+  const int32_t stopped = before - 31 < 0 ? kTopRestPosition : before - 31;
   EXPECT_EQ(state.reelPos[1], stopped);
   updateReels(state);
-  EXPECT_EQ(state.reelPos[1], stopped % 85 == 0 ? stopped : stopped + 1);
+  EXPECT_EQ(state.reelPos[1], stopped % kSymbolHeight == 0 ? stopped : stopped + 1);
   EXPECT_EQ(state.flagStopArmed, 1) << "stays armed for the rest of the spin";
 }
 
@@ -288,7 +288,7 @@ TEST_F(ReelSequence, SpinPressedWhileSettlingStopsTheNextReelOnItsFirstTick) {
   updateReels(state);
   EXPECT_EQ(state.reelSpeed[2], 0.0f);
   EXPECT_EQ(state.flagSpinClicked, 0);
-  EXPECT_EQ(state.reelPos[2], before - 31 < 0 ? 850 : before - 31);
+  EXPECT_EQ(state.reelPos[2], before - 31 < 0 ? kTopRestPosition : before - 31);
   // Resting at 9 while already armed offers the stop again.
   EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "Press SPIN to Stop"}));
 }
@@ -306,7 +306,7 @@ TEST_F(ReelSequence, FifthReelAtNineStillArmsThenThePayingTickDisarms) {
   EXPECT_EQ(state.flagStopArmed, 0);
   EXPECT_EQ(state.flagSpinClicked, 0);
   EXPECT_EQ(state.flagReelsIdle, 1);
-  EXPECT_EQ(state.reelPos[4], 765);
+  EXPECT_EQ(state.reelPos[4], kArmingStopIndex * kSymbolHeight);
   EXPECT_TRUE(trace.has("Combo AAA"));
   EXPECT_EQ(state.lastWin, 9);
 }
@@ -381,7 +381,7 @@ TEST_F(ReelSequence, EveryStartPositionAndSpeedRestsWithinItsTickBounds) {
   for (double draw : draws) {
     const float speed = static_cast<float>(draw * 4.0 + 30.0);
     const int32_t slowing = static_cast<int32_t>(std::ceil(speed));
-    for (int32_t from = 0; from <= 850; from += 85) {
+    for (int32_t from = 0; from <= kTopRestPosition; from += kSymbolHeight) {
       GameState fresh;
       fresh.bet = 1;
       fresh.reelPos[0] = from;
@@ -401,8 +401,8 @@ TEST_F(ReelSequence, EveryStartPositionAndSpeedRestsWithinItsTickBounds) {
         return -1;
       }();
       EXPECT_GE(settling, 1) << draw << " from " << from;
-      EXPECT_LE(settling, 85) << draw << " from " << from;
-      EXPECT_EQ(fresh.reelPos[0] % 85, 0);
+      EXPECT_LE(settling, kSymbolHeight) << draw << " from " << from;
+      EXPECT_EQ(fresh.reelPos[0] % kSymbolHeight, 0);
     }
   }
 }

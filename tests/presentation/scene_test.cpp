@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_hooks.h"
+#include "game/machine_layout.h"
+#include "game/symbols.h"
 #include "presentation/scene.h"
 #include "presentation/test_support.h"
 
@@ -26,12 +28,12 @@ struct SceneFixture : ::testing::Test {
     state.fontTitle.image = makeCodeFont();
     createGameImages(state);
     // Each strip pixel names its own row and column.
-    for (int32_t y = 0; y < 935; ++y)
-      for (int32_t x = 0; x < 85; ++x) setPixel(*state.imgReelStrip, x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+    for (int32_t y = 0; y < kStripHeight; ++y)
+      for (int32_t x = 0; x < kSymbolHeight; ++x) setPixel(*state.imgReelStrip, x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
     fill(state.imgSign, 0xFF5151A0u);
     fill(state.imgPayouts, 0xFF7070E0u);
     setPixel(*state.imgPayouts, 0, 0, kKeyColour);
-    target = gfxCreateImage(800, 600);
+    target = gfxCreateImage(kScreenWidth, kScreenHeight);
     fill(target, kUntouched);
   }
   void TearDown() override {
@@ -46,7 +48,7 @@ struct SceneFixture : ::testing::Test {
   uint32_t at(int32_t x, int32_t y) const { return pixelAt(*target, x, y); }
   // Text on the HUD panel, read at panel coordinates on the target.
   std::string panelText(int32_t x, int32_t y, size_t length) const {
-    return readFramedText(*target, 240 + x, 512 + y, length, 0);
+    return readFramedText(*target, kHudOpening.x + x, kHudOpening.y + y, length, 0);
   }
 };
 
@@ -54,18 +56,20 @@ TEST_F(SceneFixture, ReadOutShowsCoinsBetAndHelpInYellow) {
   state.coins = 10;
   state.bet = 2;
   drawScene(state, target);
-  EXPECT_EQ(panelText(20, 7, 12), framed("Coins 000010"));
-  EXPECT_EQ(panelText(240, 7, 5), framed("Bet 2"));
-  EXPECT_EQ(panelText(70, 30, 18), framed("Press F12 for Help"));
+  EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, 12), framed("Coins 000010"));
+  EXPECT_EQ(panelText(kHudBetX, kHudFirstLineY, 5), framed("Bet 2"));
+  EXPECT_EQ(panelText(kHudHelpX, kHudSecondLineY, 18), framed("Press F12 for Help"));
   // 'C' = 0x43: bits 0, 1 and 6 lit in column 0 of its cell.
-  EXPECT_EQ(at(260, 519), 0x00FFFF00u);
-  EXPECT_EQ(at(260, 521), 0u);
-  // The panel covers (240, 512)..(557, 567) and is black elsewhere.
-  EXPECT_EQ(at(240, 512), 0u);
-  EXPECT_EQ(at(557, 567), 0u);
-  EXPECT_EQ(at(239, 512), kUntouched);
-  EXPECT_EQ(at(558, 567), kUntouched);
-  EXPECT_EQ(at(557, 568), kUntouched);
+  const PixelRect& hud = kHudOpening;
+  EXPECT_EQ(at(hud.x + kHudCoinsX, hud.y + kHudFirstLineY), 0x00FFFF00u);
+  EXPECT_EQ(at(hud.x + kHudCoinsX, hud.y + kHudFirstLineY + 2), 0u);
+  // The panel covers the opening and is black where no text is.
+  const int32_t right = hud.x + hud.width - 1, bottom = hud.y + hud.height - 1;
+  EXPECT_EQ(at(hud.x, hud.y), 0u);
+  EXPECT_EQ(at(right, bottom), 0u);
+  EXPECT_EQ(at(hud.x - 1, hud.y), kUntouched);
+  EXPECT_EQ(at(right + 1, bottom), kUntouched);
+  EXPECT_EQ(at(right, bottom + 1), kUntouched);
 }
 
 TEST_F(SceneFixture, CoinReadOutPadsToSixDigitsAndNeverCuts) {
@@ -74,11 +78,11 @@ TEST_F(SceneFixture, CoinReadOutPadsToSixDigitsAndNeverCuts) {
   for (const auto& [coins, text] : cases) {
     state.coins = coins;
     drawScene(state, target);
-    EXPECT_EQ(panelText(20, 7, text.size()), framed(text)) << coins;
+    EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, text.size()), framed(text)) << coins;
   }
   state.bet = 3;
   drawScene(state, target);
-  EXPECT_EQ(panelText(240, 7, 5), framed("Bet 3"));
+  EXPECT_EQ(panelText(kHudBetX, kHudFirstLineY, 5), framed("Bet 3"));
 }
 
 TEST_F(SceneFixture, WinBannerIsCentredByItsLength) {
@@ -88,13 +92,13 @@ TEST_F(SceneFixture, WinBannerIsCentredByItsLength) {
     state.bannerUntil = kNow + 5.0;
     state.lastWin = win;
     drawScene(state, target);
-    EXPECT_EQ(panelText(100, 0, 8), framed("You Won!")) << win;
-    const int32_t x = 169 - 5 * static_cast<int32_t>(text.size());
-    EXPECT_EQ(panelText(x, 30, text.size()), framed(text)) << win;
-    EXPECT_EQ(panelText(20, 7, 12), "______________") << "no read-out under the banner";
+    EXPECT_EQ(panelText(kBannerTitleX, kBannerTitleY, 8), framed("You Won!")) << win;
+    const int32_t x = kBannerAmountX - kBannerAmountStep * static_cast<int32_t>(text.size());
+    EXPECT_EQ(panelText(x, kHudSecondLineY, text.size()), framed(text)) << win;
+    EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, 12), "______________") << "no read-out under the banner";
   }
   // The banner font is not recoloured: the glyph sheet's own white.
-  EXPECT_EQ(at(240 + 100, 512 + 0), 0x00FFFFFFu);
+  EXPECT_EQ(at(kHudOpening.x + kBannerTitleX, kHudOpening.y + kBannerTitleY), 0x00FFFFFFu);
 }
 
 TEST_F(SceneFixture, BannerExpiresAfterTheFrameThatPassesItsTime) {
@@ -106,28 +110,30 @@ TEST_F(SceneFixture, BannerExpiresAfterTheFrameThatPassesItsTime) {
   EXPECT_EQ(state.bannerMode, 1);
   testSetClock(kNow + 5.001);
   drawScene(state, target);
-  EXPECT_EQ(panelText(100, 0, 8), framed("You Won!"));
+  EXPECT_EQ(panelText(kBannerTitleX, kBannerTitleY, 8), framed("You Won!"));
   EXPECT_EQ(state.bannerMode, 0);
   drawScene(state, target);
-  EXPECT_EQ(panelText(20, 7, 12), framed("Coins 000010"));
+  EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, 12), framed("Coins 000010"));
 }
 
 TEST_F(SceneFixture, OtherBannerModesLeaveThePanelBlackAndAreReset) {
   state.bannerMode = 2;
   drawScene(state, target);
-  for (int32_t y = 512; y < 568; y += 5)
-    for (int32_t x = 240; x < 558; x += 3) ASSERT_EQ(at(x, y), 0u) << x << "," << y;
+  const PixelRect& hud = kHudOpening;
+  for (int32_t y = hud.y; y < hud.y + hud.height; y += 5)
+    for (int32_t x = hud.x; x < hud.x + hud.width; x += 3) ASSERT_EQ(at(x, y), 0u) << x << "," << y;
   EXPECT_EQ(state.bannerMode, 0);
 }
 
 TEST_F(SceneFixture, SignBlinksAndStaysWhereTheMachineIsTransparent) {
   // Machine opaque over the left half of the sign, transparent over the rest.
-  for (int32_t y = 14; y < 86; ++y)
-    for (int32_t x = 177; x < 400; ++x) setPixel(*state.imgMachine, x, y, 0xFF204060u);
+  const PixelRect& sign = kSignArea;
+  for (int32_t y = sign.y; y < sign.y + sign.height; ++y)
+    for (int32_t x = sign.x; x < 400; ++x) setPixel(*state.imgMachine, x, y, 0xFF204060u);
   drawScene(state, target);  // first frame switches the sign on
-  EXPECT_EQ(at(177, 14), 0x005151A0u);
-  EXPECT_EQ(at(621, 85), 0x005151A0u);
-  EXPECT_EQ(at(176, 14), kUntouched);
+  EXPECT_EQ(at(sign.x, sign.y), 0x005151A0u);
+  EXPECT_EQ(at(sign.x + sign.width - 1, sign.y + sign.height - 1), 0x005151A0u);
+  EXPECT_EQ(at(sign.x - 1, sign.y), kUntouched);
   testSetClock(kNow + 1.0);
   fill(target, kUntouched);
   drawScene(state, target);
@@ -148,24 +154,25 @@ struct ReelCase {
 };
 
 TEST_F(SceneFixture, ReelWindowShows241RowsWrappingPastTheLastOne) {
-  for (const ReelCase c : {ReelCase{0, 0}, ReelCase{1, 694}, ReelCase{2, 695}, ReelCase{3, 850}, ReelCase{4, 300}}) {
+  for (const ReelCase c : {ReelCase{0, 0}, ReelCase{1, 694}, ReelCase{2, 695}, ReelCase{3, kTopRestPosition}, ReelCase{4, 300}}) {
     fill(target, kUntouched);
     state.reelPos[c.reel] = c.position;
     drawReelWindow(state, target, c.reel);
-    const int32_t left = 160 + 100 * c.reel;
-    for (int32_t k = 0; k < 241; ++k) {
-      const uint32_t row = static_cast<uint32_t>((c.position + k) % 935);
-      for (int32_t x : {0, 41, 84})
-        ASSERT_EQ(rgb(at(left + x, 160 + k)), row << 8 | uint32_t(x)) << "pos " << c.position << " row " << k;
+    const int32_t left = kReelLeft + kReelStep * c.reel;
+    for (int32_t k = 0; k < kReelHeight; ++k) {
+      const uint32_t row = static_cast<uint32_t>((c.position + k) % kStripHeight);
+      for (int32_t x : {0, kReelWidth / 2, kReelWidth - 1})
+        ASSERT_EQ(rgb(at(left + x, kReelTop + k)), row << 8 | uint32_t(x)) << "pos " << c.position << " row " << k;
     }
-    for (int32_t x : {left - 1, left + 85}) EXPECT_EQ(at(x, 200), kUntouched) << c.position;
-    EXPECT_EQ(at(left, 159), kUntouched) << c.position;
-    EXPECT_EQ(at(left, 401), kUntouched) << c.position;
+    for (int32_t x : {left - 1, left + kReelWidth}) EXPECT_EQ(at(x, kReelTop + 40), kUntouched) << c.position;
+    EXPECT_EQ(at(left, kReelTop - 1), kUntouched) << c.position;
+    EXPECT_EQ(at(left, kReelTop + kReelHeight), kUntouched) << c.position;
   }
   // drawReels draws all five from their own positions.
   fill(target, kUntouched);
   drawReels(state, target);
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rgb(at(160 + 100 * i, 160)), uint32_t(state.reelPos[i]) << 8);
+  for (int32_t i = 0; i < kReelCount; ++i)
+    EXPECT_EQ(rgb(at(kReelLeft + kReelStep * i, kReelTop)), uint32_t(state.reelPos[i]) << 8);
 }
 
 TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
@@ -188,7 +195,7 @@ TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
   const Rect rects[] = {{160, 160, 245, 400}, {10, 10, 18, 18}, {10, 10, 17, 40}, {10, 10, 40, 15},
                         {50, 50, 50, 50},     {60, 80, 20, 30}, {60, 30, 20, 80}, {-2, -5, 799, 601},
                         {795, 590, 830, 640}};
-  GfxImage* expected = gfxCreateImage(800, 600);
+  GfxImage* expected = gfxCreateImage(kScreenWidth, kScreenHeight);
   for (const Rect& r : rects) {
     fill(target, kUntouched);
     fill(expected, kUntouched);
@@ -218,19 +225,21 @@ TEST_F(SceneFixture, BetLightsFollowBetLinesAndBlink) {
       }
       for (int32_t i = 0; i < 5; ++i) {
         const uint32_t expected = lit && i < litCount[lines] ? 0x0000FF00u : 0u;
-        const int32_t x = 160 + 100 * i;
-        EXPECT_EQ(at(x - 3, 157), expected) << lines << " lit " << lit << " reel " << i;
-        EXPECT_EQ(at(x + 3, 200), expected) << lines << " lit " << lit << " reel " << i;
-        EXPECT_EQ(at(x + 88, 403), expected) << lines << " lit " << lit << " reel " << i;
-        EXPECT_EQ(at(x - 4, 200), kUntouched);
-        EXPECT_EQ(at(x + 4, 200), kUntouched);
+        const int32_t x = kBetLightLeft + kReelStep * i, right = kBetLightRight + kReelStep * i;
+        const int32_t y = kBetLightTop + 40;
+        EXPECT_EQ(at(x - 3, kBetLightTop - 3), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(x + 3, y), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(right + 3, kBetLightBottom + 3), expected) << lines << " lit " << lit << " reel " << i;
+        EXPECT_EQ(at(x - 4, y), kUntouched);
+        EXPECT_EQ(at(x + 4, y), kUntouched);
       }
       // The centre band is drawn over the frames, outline only.
-      EXPECT_EQ(at(160, 284), 0u);
-      EXPECT_EQ(at(644, 294), 0u);
-      EXPECT_EQ(at(400, 284), 0u);
-      EXPECT_EQ(at(400, 289), kUntouched);
-      EXPECT_EQ(at(649, 289), kUntouched);
+      const int32_t bandMiddleY = (kCentreBandTop + kCentreBandBottom) / 2;
+      EXPECT_EQ(at(kCentreBandLeft, kCentreBandTop), 0u);
+      EXPECT_EQ(at(kCentreBandRight, kCentreBandBottom), 0u);
+      EXPECT_EQ(at(400, kCentreBandTop), 0u);
+      EXPECT_EQ(at(400, bandMiddleY), kUntouched);
+      EXPECT_EQ(at(kCentreBandRight + 5, bandMiddleY), kUntouched);
     }
   }
 }
@@ -242,11 +251,13 @@ TEST_F(SceneFixture, HelpCardShowsForEightSecondsAfterTheKey) {
     fill(target, kUntouched);
     state.helpShownAt = shownAt;
     drawHelpCard(state, target);
-    EXPECT_EQ(at(501, 40), visible ? 0x007070E0u : kUntouched) << shownAt;
-    EXPECT_EQ(at(799, 539), visible ? 0x007070E0u : kUntouched) << shownAt;
-    EXPECT_EQ(at(500, 40), kUntouched) << "keyed";
-    EXPECT_EQ(at(499, 100), kUntouched);
-    EXPECT_EQ(at(600, 540), kUntouched);
+    const PixelRect& card = kHelpCard;
+    const int32_t right = card.x + card.width - 1, bottom = card.y + card.height - 1;
+    EXPECT_EQ(at(card.x + 1, card.y), visible ? 0x007070E0u : kUntouched) << shownAt;
+    EXPECT_EQ(at(right, bottom), visible ? 0x007070E0u : kUntouched) << shownAt;
+    EXPECT_EQ(at(card.x, card.y), kUntouched) << "keyed";
+    EXPECT_EQ(at(card.x - 1, card.y + 60), kUntouched);
+    EXPECT_EQ(at(card.x + 100, bottom + 1), kUntouched);
   }
 }
 

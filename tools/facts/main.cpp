@@ -1,0 +1,71 @@
+// Prints the game's facts for scripts, read from the game's own headers:
+//   torvel-facts                      the layout, keys and rules as JSON
+//   torvel-facts pay COMBINATION BET  what the letters pay: coins, or "jackpot"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/game_state.h"
+#include "game/key_bindings.h"
+#include "game/machine_layout.h"
+#include "game/pay_table.h"
+#include "game/symbols.h"
+
+namespace {
+
+std::string pair(int32_t a, int32_t b) { return "[" + std::to_string(a) + ", " + std::to_string(b) + "]"; }
+
+std::string rect(const PixelRect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
+         std::to_string(r.height) + "]";
+}
+
+std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+void printJson() {
+  const GameState fresh;
+  std::string buttons;
+  const char* const buttonNames[kButtonCount] = {"coin", "bet_one", "bet_max", "spin"};
+  for (int32_t id = 0; id < kButtonCount; ++id) {
+    if (id > 0) buttons += ", ";
+    buttons += quoted(buttonNames[id]) + ": " + rect({kButtonX[id], kButtonY, kButtonWidth, kButtonHeight});
+  }
+  std::printf(
+      "{\n"
+      "  \"screen\": %s,\n"
+      "  \"buttons\": {%s},\n"
+      "  \"hud\": {\"area\": %s, \"coins\": %s, \"bet\": %s, \"help\": %s},\n"
+      "  \"ticker\": {\"top\": %d, \"centre_x\": %d, \"glyph_width\": %d},\n"
+      "  \"reels\": {\"count\": %d, \"left\": %d, \"step\": %d, \"top\": %d, \"width\": %d, \"height\": %d},\n"
+      "  \"bet_lights_area\": %s,\n"
+      "  \"help_card\": %s,\n"
+      "  \"keys\": {\"insert_coin\": %s, \"bet_one\": %s, \"bet_max\": %s, \"spin\": %s, \"help\": %s, \"quit\": %s},\n"
+      "  \"rules\": {\"start_coins\": %d, \"max_bet\": %d, \"reels_counted_beyond_bet\": %d, \"jackpot_start\": %d,\n"
+      "            \"stop_count\": %d, \"stop_letter_base\": %d, \"arming_stop\": %d}\n"
+      "}\n",
+      pair(kScreenWidth, kScreenHeight).c_str(), buttons.c_str(), rect(kHudOpening).c_str(),
+      pair(kHudCoinsX, kHudFirstLineY).c_str(), pair(kHudBetX, kHudFirstLineY).c_str(),
+      pair(kHudHelpX, kHudSecondLineY).c_str(), kTickerTop, kTickerCentreX, kTickerGlyphWidth, kReelCount, kReelLeft,
+      kReelStep, kReelTop, kReelWidth, kReelHeight, rect(kBetLightsArea).c_str(), rect(kHelpCard).c_str(),
+      quoted(keyName(kInsertCoinKey)).c_str(), quoted(keyName(kBetOneKey)).c_str(), quoted(keyName(kBetMaxKey)).c_str(),
+      quoted(keyName(kSpinKey)).c_str(), quoted(keyName(kHelpKey)).c_str(), quoted(keyName(kQuitKey)).c_str(),
+      fresh.coins, kMaxBet, kReelsCountedBeyondBet, kJackpotStart, kStopCount, kStopLetterBase, kArmingStopIndex);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) {
+    printJson();
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "pay") {
+    const std::string combination = argv[2];
+    const Win win = winFor(combination, std::atoi(argv[3]), kJackpotStart);
+    if (win.jackpot) std::printf("jackpot\n");
+    else std::printf("%d\n", win.coins);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: torvel-facts [pay COMBINATION BET]\n");
+  return 2;
+}
