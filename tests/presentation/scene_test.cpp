@@ -264,20 +264,14 @@ TEST_F(SceneFixture, HelpCardShowsForEightSecondsAfterTheKey) {
 // The same frame drawn on the real window surface under the dummy driver.
 TEST_F(SceneFixture, DrawsOnTheWindowSurface) {
   ASSERT_NE(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 0) << gfxWindowError();
-  gfxLock();
-  gfxClear();
   state.reelPos[2] = 850;
   state.betLines = 3;
-  drawScene(state, nullptr);
-  drawReels(state, nullptr);
-  drawBetLights(state, nullptr);
-  GfxImageInfo info;
-  ASSERT_NE(gfxImageInfo(nullptr, &info), 0);
-  GfxImage window;
-  window.width = info.width;
-  window.height = info.height;
-  window.pixels.assign(info.pixels, info.pixels + size_t(info.width) * info.height);
-  gfxUnlock(-1, -1);
+  const GfxImage window = drawOnWindow([&] {
+    drawScene(state, nullptr);
+    drawReels(state, nullptr);
+    drawBetLights(state, nullptr);
+  });
+  ASSERT_EQ(window.width, 800);
   EXPECT_EQ(readFramedText(window, 260, 519, 12, 0), framed("Coins 000010"));
   EXPECT_EQ(rgb(pixelAt(window, 360 + 5, 170)), 860u << 8 | 5u);
   EXPECT_EQ(rgb(pixelAt(window, 360 + 5, 160 + 95)), 10u << 8 | 5u);

@@ -69,16 +69,8 @@ TEST(Starfield, DotsAreThreeByThreeSquaresOnTheWindow) {
   ASSERT_NE(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 0) << gfxWindowError();
   ManualField manual({StarDot{10.0f, 20.0f, 0x123456u}, StarDot{11.4f, 21.5f, 0x00AA00u},
                       StarDot{798.6f, 597.0f, 0xFF0000u}, StarDot{800.0f, 100.0f, 0x0000FFu}});
-  gfxLock();
-  gfxClear();
-  drawStarfield(manual.field);
-  GfxImageInfo info;
-  ASSERT_NE(gfxImageInfo(nullptr, &info), 0);
-  GfxImage window;
-  window.width = info.width;
-  window.height = info.height;
-  window.pixels.assign(info.pixels, info.pixels + size_t(info.width) * info.height);
-  gfxUnlock(-1, -1);
+  const GfxImage window = drawOnWindow([&] { drawStarfield(manual.field); });
+  ASSERT_EQ(window.width, 800);
   EXPECT_EQ(rgb(pixelAt(window, 10, 20)), 0x123456u);
   EXPECT_EQ(rgb(pixelAt(window, 12, 21)), 0x123456u);
   EXPECT_EQ(rgb(pixelAt(window, 10, 22)), 0x123456u) << "later dot starts at row 22";

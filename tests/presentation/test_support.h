@@ -1,5 +1,5 @@
 // Shared helpers for the presentation tests: temporary folders, tiny BMP sheets,
-// font images built in memory and a reader for the "code font".
+// font images built in memory, a reader for the "code font" and window snapshots.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +102,23 @@ inline std::string readFramedText(const GfxImage& image, int32_t x, int32_t y, s
   return readCodeText(image, x - kCodeGlyphWidth, y, static_cast<int32_t>(length) + 2, background);
 }
 inline std::string framed(const std::string& text) { return "_" + text + "_"; }
+
+// Clears the open window's surface, runs draw on it and returns a copy of the
+// surface before the frame is presented; an empty image when there is none.
+inline GfxImage drawOnWindow(const std::function<void()>& draw) {
+  gfxLock();
+  gfxClear();
+  draw();
+  GfxImage window;
+  GfxImageInfo info;
+  if (gfxImageInfo(nullptr, &info) != 0) {
+    window.width = info.width;
+    window.height = info.height;
+    window.pixels.assign(info.pixels, info.pixels + static_cast<size_t>(info.width) * info.height);
+  }
+  gfxUnlock(-1, -1);
+  return window;
+}
 
 inline void fill(GfxImage* image, uint32_t colour) {
   for (uint32_t& p : image->pixels) p = colour;
