@@ -43,12 +43,12 @@ class ReelSequence : public ::testing::Test {
   }
 
   // All five reels at rest on these letters, the paying tick next.
-  void readyToPay(const std::string& letters, int32_t bet) {
-    state.bet = bet;
-    state.betLines = bet;
-    state.flagReelsIdle = 0;
-    state.currentReel = kReelCount;
-    setReels(state, letters);
+  static void readyToPay(GameState& paying, const std::string& letters, int32_t bet) {
+    paying.bet = bet;
+    paying.betLines = bet;
+    paying.flagReelsIdle = 0;
+    paying.currentReel = kReelCount;
+    setReels(paying, letters);
   }
 
   // Ticks until the current reel changes; returns the ticks taken.
@@ -311,60 +311,55 @@ TEST_F(ReelSequence, FifthReelAtNineStillArmsThenThePayingTickDisarms) {
   EXPECT_EQ(state.lastWin, 9);
 }
 
-TEST_F(ReelSequence, PayingTickCreditsAWinAndShowsIt) {
-  readyToPay("AAAAB", 2);
-  state.coins = 4;
-  state.flagStopArmed = 1;
-  updateReels(state);
+// The paying tick with the reels at rest: credit, banner, ticker and trace,
+// then idle, whatever the outcome.
+TEST_F(ReelSequence, PayingTickCreditsTheWinAndReturnsToIdle) {
+  struct Case {
+    const char* letters;
+    int32_t bet;
+    int32_t coins;
+    int32_t jackpot;
+    int32_t win;
+    int32_t coinsAfter;
+    int32_t jackpotAfter;
+    std::vector<std::string> ticker;
+    std::vector<std::string> trace;
+  };
+  const Case cases[] = {
+      {"AAAAB", 2, 4, 1000, 36, 40, 1000, {"", "You Won 36 Coins"}, {"Combo AAAA", "Winnings=36"}},
+      {"ABCEF", 3, 4, 1000, 0, 4, 1000, {}, {"Combo ABCEF", "Winnings=0"}},
+      {"DDDDD", 3, 0, 1777, 1777, 1777, 1000, {"", "You Won 1777 Coins"}, {"Combo DDDDD", "Winnings=1777"}},
+      // The credit stops at the top of the coin range.
+      {"BBBBB", 3, 2147483000, 1000, 3141, 2147483647, 1000, {"", "You Won 3141 Coins"},
+       {"Combo BBBBB", "Winnings=3141"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letters);
+    GameState paying;
+    trace.lines.clear();
+    readyToPay(paying, c.letters, c.bet);
+    paying.coins = c.coins;
+    paying.jackpot = c.jackpot;
+    paying.flagStopArmed = 1;
+    updateReels(paying);
 
-  EXPECT_EQ(state.lastWin, 36);
-  EXPECT_EQ(state.coins, 40);
-  EXPECT_EQ(state.bet, 0);
-  EXPECT_EQ(state.betLines, 2);
-  EXPECT_EQ(state.flagReelsIdle, 1);
-  EXPECT_EQ(state.currentReel, 0);
-  EXPECT_EQ(state.flagStopArmed, 0);
-  EXPECT_EQ(state.bannerMode, 1);
-  EXPECT_DOUBLE_EQ(state.bannerUntil, 1005.0);
-  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You Won 36 Coins"}));
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{"Combo AAAA", "Winnings=36"}));
-  // Idle again: further ticks change nothing.
-  updateReels(state);
-  EXPECT_EQ(state.coins, 40);
-}
-
-TEST_F(ReelSequence, PayingTickWithoutAWinOnlyReturnsToIdle) {
-  readyToPay("ABCEF", 3);
-  state.coins = 4;
-  updateReels(state);
-
-  EXPECT_EQ(state.lastWin, 0);
-  EXPECT_EQ(state.coins, 4);
-  EXPECT_EQ(state.bet, 0);
-  EXPECT_EQ(state.betLines, 3);
-  EXPECT_EQ(state.flagReelsIdle, 1);
-  EXPECT_EQ(state.bannerMode, 0);
-  EXPECT_EQ(state.bannerUntil, 0.0);
-  EXPECT_TRUE(state.tickerText.empty());
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{"Combo ABCEF", "Winnings=0"}));
-}
-
-TEST_F(ReelSequence, JackpotWinIsCreditedAndTheJackpotStartsAgain) {
-  readyToPay("DDDDD", 3);
-  state.coins = 0;
-  state.jackpot = 1777;
-  updateReels(state);
-  EXPECT_EQ(state.coins, 1777);
-  EXPECT_EQ(state.jackpot, 1000);
-  EXPECT_EQ(tickerMessages(state), (std::vector<std::string>{"", "You Won 1777 Coins"}));
-}
-
-TEST_F(ReelSequence, CreditStopsAtTheTopOfTheCoinRange) {
-  readyToPay("BBBBB", 3);
-  state.coins = 2147483000;
-  updateReels(state);
-  EXPECT_EQ(state.lastWin, 3141);
-  EXPECT_EQ(state.coins, 2147483647);
+    EXPECT_EQ(paying.lastWin, c.win);
+    EXPECT_EQ(paying.coins, c.coinsAfter);
+    EXPECT_EQ(paying.jackpot, c.jackpotAfter);
+    EXPECT_EQ(paying.bet, 0);
+    EXPECT_EQ(paying.betLines, c.bet);
+    EXPECT_EQ(paying.flagReelsIdle, 1);
+    EXPECT_EQ(paying.currentReel, 0);
+    EXPECT_EQ(paying.flagStopArmed, 0);
+    EXPECT_EQ(paying.bannerMode, c.win > 0 ? 1 : 0);
+    EXPECT_DOUBLE_EQ(paying.bannerUntil, c.win > 0 ? 1005.0 : 0.0);
+    EXPECT_EQ(tickerMessages(paying), c.ticker);
+    EXPECT_EQ(trace.lines, c.trace);
+    // Idle again: further ticks change nothing.
+    updateReels(paying);
+    EXPECT_EQ(paying.coins, c.coinsAfter);
+    EXPECT_EQ(trace.lines, c.trace);
+  }
 }
 
 TEST_F(ReelSequence, StartBannerCountsFromTheClock) {
