@@ -59,6 +59,7 @@ struct ClaimCase {
   int32_t height;
   int bits;
   bool coreHeader;
+  size_t cutTo;  // 0: the whole header
 };
 
 class BmpClaimedSizeTest : public ::testing::TestWithParam<ClaimCase> {};
@@ -67,7 +68,8 @@ class BmpClaimedSizeTest : public ::testing::TestWithParam<ClaimCase> {};
 // hundred bytes (and report success).
 TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
   const ClaimCase& c = GetParam();
-  const std::vector<uint8_t> bytes = claimingBmp(c.width, c.height, c.bits, c.coreHeader);
+  std::vector<uint8_t> bytes = claimingBmp(c.width, c.height, c.bits, c.coreHeader);
+  if (c.cutTo != 0) bytes.resize(c.cutTo);
   GfxImage* image = gfxCreateImage(8, 8);
   ASSERT_NE(image, nullptr);
   const long before = peakResidentKb();
@@ -77,24 +79,14 @@ TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
   gfxDestroyImage(image);
 }
 
-// The header itself cut short: the reader takes the missing bytes as 0 and
-// still believes the size.
-TEST(BmpClaimedSize, CutCoreHeaderStillCounts) {
-  std::vector<uint8_t> bytes = claimingBmp(63490, 65323, 8, true);
-  bytes.resize(25);
-  GfxImage* image = gfxCreateImage(8, 8);
-  ASSERT_NE(image, nullptr);
-  const long before = peakResidentKb();
-  EXPECT_EQ(gfxLoadBmpFromMemory(bytes.data(), bytes.size(), image), 0);
-  EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "peak resident memory grew by this many KB";
-  gfxDestroyImage(image);
-}
-
 INSTANTIATE_TEST_SUITE_P(Claims, BmpClaimedSizeTest,
-                         ::testing::Values(ClaimCase{"narrow_and_tall_8bit", 4, 536870916, 8, false},
-                                           ClaimCase{"top_down_24bit", 20000, -20000, 24, false},
-                                           ClaimCase{"just_over_the_limit", 4097, 4096, 24, false},
-                                           ClaimCase{"old_core_header", 65535, 65535, 8, true}),
+                         ::testing::Values(ClaimCase{"narrow_and_tall_8bit", 4, 536870916, 8, false, 0},
+                                           ClaimCase{"top_down_24bit", 20000, -20000, 24, false, 0},
+                                           ClaimCase{"just_over_the_limit", 4097, 4096, 24, false, 0},
+                                           ClaimCase{"old_core_header", 65535, 65535, 8, true, 0},
+                                           // The header itself cut short: the reader takes the
+                                           // missing bytes as 0 and still believes the size.
+                                           ClaimCase{"cut_core_header", 63490, 65323, 8, true, 25}),
                          [](const ::testing::TestParamInfo<ClaimCase>& info) { return info.param.name; });
 
 // The limit sits above any picture the game loads: a large sheet still loads.
