@@ -40,17 +40,19 @@ class Effects : public ::testing::Test {
  protected:
   void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
   void TearDown() override { sndShutdown(); }
+  // Writes all five effect files, starts the engine and loads the set.
+  static void writeEffectsAndLoad(SoundSet& sounds) {
+    for (const char* name : kEffectFiles) writeEffect(name);
+    initSound();
+    loadSoundSet(sounds);
+  }
   TempWorkDir dir;
 };
 
 TEST_F(Effects, AllFiveLoadInOrderWithTheirTraceLines) {
-  for (const char* name : kEffectFiles) {
-    writeEffect(name);
-  }
   SoundSet sounds;
   TraceRecorder trace;
-  initSound();
-  loadSoundSet(sounds);
+  writeEffectsAndLoad(sounds);
 
   std::vector<std::string> expected = {"Sound Initialized!"};
   for (int32_t i = 0; i < 5; ++i) {
@@ -107,10 +109,9 @@ TEST_F(Effects, NoSoundFolderFailsEveryLoadAndTheGameGoesOn) {
   loadSoundSet(sounds);
   ASSERT_EQ(trace.lines.size(), 16u);
   EXPECT_EQ(trace.lines[0], "Sound Initialized!");
-  const char* order[] = {"casino", "slot_payoff", "coin_drop", "spinstop", "payout"};
   for (size_t i = 0; i < 5; ++i) {
     const std::vector<std::string> lines(trace.lines.begin() + 1 + 3 * i, trace.lines.begin() + 4 + 3 * i);
-    EXPECT_EQ(lines, failedLines(order[i]));
+    EXPECT_EQ(lines, failedLines(kEffectFiles[i]));
   }
   for (int32_t slot = 0; slot < 256; ++slot) {
     EXPECT_EQ(sounds.slots[slot], 0);
@@ -122,13 +123,9 @@ TEST_F(Effects, AFailedEngineStartTracesItsErrorAndEveryLoadFails) {
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("SDL_AUDIODRIVER", "no-such-audio-output", 1);
-  for (const char* name : kEffectFiles) {
-    writeEffect(name);
-  }
   SoundSet sounds;
   TraceRecorder trace;
-  initSound();
-  loadSoundSet(sounds);
+  writeEffectsAndLoad(sounds);
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 
   ASSERT_FALSE(trace.lines.empty());
