@@ -25,6 +25,14 @@ xvfb_stop() {
   rm -f "${xvfb_ready:-}" "${xvfb_log:-}"
 }
 
+# Stops the server when the shell exits, and exits on a signal.
+xvfb_stop_on_exit() {
+  trap xvfb_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+}
+
 # Starts Xvfb with the screen $1 and waits until it answers; returns non-zero,
 # with the server's own messages on stderr, when it does not.
 xvfb_start() {
@@ -68,10 +76,7 @@ if [ "${1:-}" = --screen ]; then
 fi
 
 if [ "${BASH_SOURCE[0]}" != "$0" ]; then
-  trap xvfb_stop EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
-  trap 'exit 129' HUP
+  xvfb_stop_on_exit
   xvfb_start "$xvfb_screen"
   return
 fi
@@ -81,10 +86,7 @@ if [ $# -eq 0 ]; then
   echo "usage: with-xvfb.sh [--screen WxHxD] CMD [ARG...]" >&2
   exit 2
 fi
-trap xvfb_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+xvfb_stop_on_exit
 xvfb_start "$xvfb_screen" || exit 125
 # In the background so that a signal to this script is handled at once; the
 # command keeps this script's standard input and the default Ctrl-C.
