@@ -63,16 +63,23 @@ Biquad lowPass(double cutoff, double q = 0.707) {
 
 size_t samplesFor(double seconds) { return static_cast<size_t>(seconds * kRate + 0.5); }
 
+// Where sample `index` of a sound lands: past the end, at the start when wrap
+// is set; false when it runs off the end instead.
+bool landing(const Buffer& buf, size_t index, bool wrap, size_t& at) {
+  at = index;
+  if (at < buf.size()) return true;
+  if (!wrap) return false;
+  at %= buf.size();
+  return true;
+}
+
 // Adds a decaying sine; wrap places the tail past the end at the start.
 void addPartial(Buffer& buf, double start, double freq, double amp, double tau, double length, bool wrap = false,
                 double attack = 0.0015) {
   size_t s0 = samplesFor(start), n = samplesFor(length);
   for (size_t i = 0; i < n; ++i) {
-    size_t at = s0 + i;
-    if (at >= buf.size()) {
-      if (!wrap) break;
-      at %= buf.size();
-    }
+    size_t at;
+    if (!landing(buf, s0 + i, wrap, at)) break;
     double t = i / kRate;
     double env = std::exp(-t / tau) * std::min(1.0, t / attack);
     buf[at] += amp * env * std::sin(kTwoPi * freq * t);
@@ -91,11 +98,8 @@ void addClink(Buffer& buf, double start, double f0, double amp, double ring, Noi
   Biquad hp = bandPass(6000, 0.8);
   size_t s0 = samplesFor(start), n = samplesFor(0.004);
   for (size_t i = 0; i < n; ++i) {
-    size_t at = s0 + i;
-    if (at >= buf.size()) {
-      if (!wrap) break;
-      at %= buf.size();
-    }
+    size_t at;
+    if (!landing(buf, s0 + i, wrap, at)) break;
     double env = std::sin(3.14159265 * i / n);
     buf[at] += amp * 0.5 * env * hp.step(rnd.white());
   }
@@ -105,11 +109,8 @@ void addClink(Buffer& buf, double start, double f0, double amp, double ring, Noi
 void addBell(Buffer& buf, double start, double freq, double amp, double tau, bool wrap = false) {
   size_t s0 = samplesFor(start), n = samplesFor(tau * 6);
   for (size_t i = 0; i < n; ++i) {
-    size_t at = s0 + i;
-    if (at >= buf.size()) {
-      if (!wrap) break;
-      at %= buf.size();
-    }
+    size_t at;
+    if (!landing(buf, s0 + i, wrap, at)) break;
     double t = i / kRate;
     double env = std::exp(-t / tau) * std::min(1.0, t / 0.002);
     double index = 2.2 * std::exp(-t / (tau * 0.5));
