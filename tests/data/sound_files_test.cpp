@@ -100,6 +100,41 @@ TEST(Ambience, IsQuieterThanTheEffectsItPlaysUnder) {
   EXPECT_LT(peakAbs(ambience.samples, 0, ambience.samples.size()), peakAbs(coin.samples, 0, coin.samples.size()));
 }
 
+// Level in dBFS of what lies above cutoff, over samples [from, to): two
+// second-order high-pass sections, steep enough to leave the thump out.
+double levelAbove(const std::vector<int16_t>& s, double cutoff, size_t from, size_t to) {
+  const double w = 2 * M_PI * cutoff / 44100, alpha = std::sin(w) / (2 * 0.7071), c = std::cos(w), a0 = 1 + alpha;
+  const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  double x[2][2] = {}, y[2][2] = {}, sum = 0;
+  to = std::min(to, s.size());
+  for (size_t i = 0; i < to; ++i) {
+    double v = s[i] / 32768.0;
+    for (int k = 0; k < 2; ++k) {
+      const double out = b0 * v + b1 * x[k][0] + b0 * x[k][1] - a1 * y[k][0] - a2 * y[k][1];
+      x[k][1] = x[k][0];
+      x[k][0] = v;
+      y[k][1] = y[k][0];
+      y[k][0] = out;
+      v = out;
+    }
+    if (i >= from) sum += v * v;
+  }
+  return 10 * std::log10(sum / std::max<size_t>(1, to - from) + 1e-12);
+}
+
+// Laptop speakers carry little below a few hundred hertz: the reel stop must
+// stand out from the ambience in the band they do carry.
+TEST(ReelStop, StandsAboveTheAmbienceAboveOneKilohertz) {
+  WavData stop = readWav(dataPath("sounds/spinstop.wav"));
+  WavData ambience = readWav(dataPath("sounds/casino.wav"));
+  ASSERT_GT(stop.samples.size(), 4410u);
+  ASSERT_FALSE(ambience.samples.empty());
+  const double stopLevel = levelAbove(stop.samples, 1000, 0, 4410);  // its first 100 ms
+  const double ambienceLevel = levelAbove(ambience.samples, 1000, 0, ambience.samples.size());
+  EXPECT_GT(stopLevel, ambienceLevel + 4) << "reel stop " << stopLevel << " dB, ambience " << ambienceLevel << " dB";
+  EXPECT_GT(levelAbove(stop.samples, 200, 0, 4410), levelAbove(ambience.samples, 200, 0, ambience.samples.size()));
+}
+
 TEST(SoundEngine, LoadsEveryGeneratedSound) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ASSERT_NE(sndInit(44100, 2, 3, 2048, -1), 0) << sndOutputError();

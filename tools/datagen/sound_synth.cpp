@@ -105,6 +105,20 @@ void addClink(Buffer& buf, double start, double f0, double amp, double ring, Noi
   }
 }
 
+// A hard knock, as of a stopped wheel hitting its detent: a few stiff
+// body modes between 1 and 4 kHz that die within tens of milliseconds, so
+// small speakers that cannot carry a thump still carry the stop.
+void addKnock(Buffer& buf, double start, double amp, Noise& rnd) {
+  const double modes[] = {1230, 1975, 2860, 3720};
+  const double amps[] = {1.0, 0.7, 0.45, 0.3};
+  const double taus[] = {0.03, 0.02, 0.014, 0.01};
+  for (int k = 0; k < 4; ++k) addPartial(buf, start, modes[k], amp * amps[k], taus[k], 0.12, false, 0.0003);
+  Biquad body = bandPass(2400, 1.5);
+  size_t s0 = samplesFor(start), n = samplesFor(0.003);
+  for (size_t i = 0; i < n && s0 + i < buf.size(); ++i)
+    buf[s0 + i] += amp * 0.8 * std::exp(-(i / kRate) / 0.0008) * body.step(rnd.white());
+}
+
 // FM bell: carrier with a modulator at a non-integer ratio, index decaying.
 void addBell(Buffer& buf, double start, double freq, double amp, double tau, bool wrap = false) {
   size_t s0 = samplesFor(start), n = samplesFor(tau * 6);
@@ -190,6 +204,7 @@ std::vector<int16_t> synthReelStop() {
   for (size_t i = 0; i < samplesFor(0.006); ++i) buf[i] += 0.6 * std::exp(-(i / kRate) / 0.0015) * click.step(rnd.white());
   addPartial(buf, 0.0, 1840, 0.12, 0.03, 0.2);
   addPartial(buf, 0.0, 2710, 0.07, 0.02, 0.2);
+  addKnock(buf, 0.001, 1.0, rnd);
   fadeEdges(buf, 0.0015, 0.06);
   return toPcm(buf, 0.85);
 }

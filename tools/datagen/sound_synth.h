@@ -8,7 +8,7 @@
 std::vector<int16_t> synthCoinDrop();
 // Bell arpeggio over the reels' ratchet as a spin starts.
 std::vector<int16_t> synthSpinJingle();
-// The thud and latch of a reel coming to rest.
+// The thud, knock and latch of a reel coming to rest.
 std::vector<int16_t> synthReelStop();
 // Bells and coins tumbling into the tray, about a second.
 std::vector<int16_t> synthPayout();
