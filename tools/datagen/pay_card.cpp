@@ -62,23 +62,35 @@ Raster renderPayCard() {
     }
   }
 
-  double y = kCardFirstRowTop + kSymbolCount * kCardRowStep + 14;
+  double y = kCardFirstRowTop + kSymbolCount * kCardRowStep + 13;
   useArtFont(cr, ArtFont::SansBold, 11);
   setRgb(cr, 0xF4F0E8);
   textCentred(cr, "No row? Any 7 on a counted reel pays the bet.", kCardWidth / 2.0, y);
-  y += 18;
-  const char* const bets[3] = {"BET 1 counts reels 1-3", "BET 2 counts reels 1-4", "BET 3 counts all 5 reels"};
+  y += 15;
+  const char* const bets[3] = {"BET 1 counts reels 1-3", "BET 2 counts reels 1-4",
+                               "BET 3 counts all 5: JACKPOT!"};
   for (int b = 0; b < 3; ++b) {
-    drawBetReels(cr, 60, y, b + 3);
-    setRgb(cr, 0xF4F0E8);
-    cairo_move_to(cr, 112, y);
+    drawBetReels(cr, 22, y, b + 3);
+    setRgb(cr, b == 2 ? 0xFFD040 : 0xF4F0E8);
+    cairo_move_to(cr, 72, y);
     cairo_show_text(cr, bets[b]);
-    y += 15;
+    y += 13;
   }
-  y += 4;
-  useArtFont(cr, ArtFont::SansBold, 12);
+  y += 5;
   setRgb(cr, 0xFFD040);
-  textCentred(cr, "Five 7s on BET 3 win the JACKPOT!", kCardWidth / 2.0, y);
+  textCentred(cr, "A reel resting on the star arms the stop:", kCardWidth / 2.0, y);
+  y += 13;
+  textCentred(cr, "then SPIN stops each following reel.", kCardWidth / 2.0, y);
+  y += 17;
+  useArtFont(cr, ArtFont::SansBold, 10);
+  setRgb(cr, 0xF4F0E8);
+  const char* const keys[3] = {"F1 COIN   F2 BET 1   F3 MAX   F12 this card",
+                               "SPIN: F4, Space or Enter   Esc quits",
+                               "M mute   - + volume   F11 or Alt+Enter full screen"};
+  for (const char* line : keys) {
+    textCentred(cr, line, kCardWidth / 2.0, y);
+    y += 12;
+  }
   Raster card = finishArtCanvas(c);
   // Tiles go in after the hard-alpha pass, pixel for pixel as rendered alone.
   for (int r = 0; r < kSymbolCount; ++r)

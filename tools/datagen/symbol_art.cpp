@@ -330,6 +330,6 @@ Raster renderCardTile(SymbolKind kind) {
   cairo_paint(cr);
   cairo_rectangle(cr, 1, 1, w - 2, h - 2);
   fillGradient(cr, cairo_pattern_create_linear(0, 0, w, 0), {{0.0, 0xD8D0BA}, {0.5, 0xFBF7EC}, {1.0, 0xD8D0BA}});
-  drawSymbolWithShadow(cr, kind, w / 2.0, h / 2.0, 0.31, 0.8);
+  drawSymbolWithShadow(cr, kind, w / 2.0, h / 2.0, 0.27, 0.8);
   return finishArtCanvas(canvas);
 }

@@ -11,7 +11,7 @@ void drawSymbol(cairo_t* cr, SymbolKind kind);
 
 constexpr int kStripCellSize = kSymbolHeight;
 constexpr int kCardTileWidth = 40;
-constexpr int kCardTileHeight = 30;
+constexpr int kCardTileHeight = 26;
 
 // One 85 x 85 cell of the reel strip.
 Raster renderStripCell(SymbolKind kind);
