@@ -19,6 +19,15 @@ bool requested(const GameState& state, int32_t scancode, int32_t action) {
   return pressed || state.pendingAction == action;
 }
 
+// F4, Space or Enter (without Alt); every one of them is polled so each
+// latch follows its key, and a press of several acts once.
+bool spinRequested(const GameState& state) {
+  const bool f4 = keyPressedOnce(kSpinKey);
+  const bool space = keyPressedOnce(kSpinSpaceKey);
+  const bool enter = keyPressedOnce(kSpinEnterKey) && !gfxKeyDown(Key::Alt);
+  return f4 || space || enter || state.pendingAction == kActionSpin;
+}
+
 void betOne(GameState& state) {
   if (!requested(state, kBetOneKey, kActionBetOne)) return;
   if (state.bet >= kMaxBet || state.coins <= 0) return;
@@ -105,8 +114,8 @@ void handleControls(GameState& state) {
   if (state.flagReelsIdle != 0) {
     betOne(state);
     betMax(state);
-    if (requested(state, kSpinKey, kActionSpin)) startSpin(state);
-  } else if (requested(state, kSpinKey, kActionSpin) && state.flagStopArmed == 1) {
+    if (spinRequested(state)) startSpin(state);
+  } else if (spinRequested(state) && state.flagStopArmed == 1) {
     state.flagSpinClicked = 1;
     debugTrace("GameState.flagSpinClicked = 1");
   }

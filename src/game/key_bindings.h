@@ -13,3 +13,7 @@ constexpr int32_t kBetMaxKey = Key::F3;
 constexpr int32_t kSpinKey = Key::F4;
 constexpr int32_t kHelpKey = Key::F12;
 constexpr int32_t kQuitKey = Key::Escape;
+// Extra SPIN keys for keyboards that need Fn for F4; Enter with Alt held is
+// the full-screen switch instead.
+constexpr int32_t kSpinSpaceKey = Key::Space;
+constexpr int32_t kSpinEnterKey = Key::Enter;

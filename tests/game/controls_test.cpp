@@ -263,6 +263,49 @@ TEST_F(Controls, SpinKeyStopsOnlyOnceTheStopIsArmed) {
   EXPECT_EQ(state.flagSpinClicked, 1);
 }
 
+class SpinKey : public Controls, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(SpinKey, StartsASpinAndStopsAnArmedReel) {
+  state.bet = 1;
+  tap(GetParam());
+  ASSERT_EQ(state.flagReelsIdle, 0) << "no spin";
+  tap(GetParam());
+  EXPECT_EQ(state.flagSpinClicked, 0) << "stopped before the stop was armed";
+  state.flagStopArmed = 1;
+  tap(GetParam());
+  EXPECT_EQ(state.flagSpinClicked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(F4SpaceEnter, SpinKey, ::testing::Values(kSpinKey, kSpinSpaceKey, kSpinEnterKey));
+
+TEST_F(Controls, AltEnterIsNotASpin) {
+  state.bet = 1;
+  key(Key::Alt, true);
+  tap(kSpinEnterKey);
+  EXPECT_EQ(state.flagReelsIdle, 1);
+  // Alt let go with Enter still held: the press was seen, so nothing follows.
+  key(kSpinEnterKey, true);
+  pass();
+  key(Key::Alt, false);
+  pass();
+  EXPECT_EQ(state.flagReelsIdle, 1);
+}
+
+TEST_F(Controls, SpinKeysPressedTogetherActOnce) {
+  spinInProgress();
+  state.flagStopArmed = 1;
+  key(kSpinKey, true);
+  key(kSpinSpaceKey, true);
+  key(kSpinEnterKey, true);
+  pass();
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"GameState.flagSpinClicked = 1"}));
+  // Each latch was set in that pass: releasing one key and keeping the others
+  // down does not count again.
+  key(kSpinKey, false);
+  pass();
+  EXPECT_EQ(trace.lines.size(), 1u);
+}
+
 TEST_F(Controls, SeveralKeysInOnePassActInOrder) {
   state.coins = 0;
   key(kInsertCoinKey, true);
