@@ -134,6 +134,7 @@ struct TraceState {
   std::function<void(const std::string&)> sink;
   TraceWriter* writer = nullptr;  // standard output's, started by the first line
   bool started = false;
+  bool terminal = false;  // standard output was a terminal at the first line
 };
 
 TraceState& traceState() {
@@ -166,9 +167,12 @@ void debugTrace(const std::string& line) {
   }
   if (!state.started) {
     state.started = true;
-    state.writer = traceWriterStart(STDOUT_FILENO, STDERR_FILENO, kTraceQueueLines);
+    // Diagnostics for a file or a pipe; a player's terminal stays quiet.
+    state.terminal = isatty(STDOUT_FILENO) != 0;
+    if (!state.terminal) state.writer = traceWriterStart(STDOUT_FILENO, STDERR_FILENO, kTraceQueueLines);
     if (state.writer) std::atexit(flushAtExit);
   }
+  if (state.terminal) return;
   if (state.writer) {
     traceWriterPush(*state.writer, line);
     return;
