@@ -7,6 +7,7 @@
 #include "byte_io.h"
 #include "raster.h"
 #include "font_sheet.h"
+#include "icon.h"
 #include "machine.h"
 #include "pay_card.h"
 #include "sign.h"
@@ -39,6 +40,12 @@ bool saveFont(const std::string& dir, const FontSpec& spec, std::string* error) 
          saveText(font.descriptor, dir + "/font.descriptor", error);
 }
 
+bool saveIcon(const std::string& path, std::string* error) {
+  if (writeIcon(path)) return true;
+  *error = "cannot write " + path;
+  return false;
+}
+
 bool saveWav(const std::vector<int16_t>& samples, const std::string& path, std::string* error) {
   if (writeWav(samples, kSampleRate, path)) return true;
   *error = "cannot write " + path;
@@ -49,7 +56,8 @@ bool saveWav(const std::vector<int16_t>& samples, const std::string& path, std::
 bool writeDataSet(const std::string& dir, std::string* error) {
   const std::string images = dir + "/images";
   const std::string sounds = dir + "/sounds";
-  return makeDir(dir, error) && makeDir(images, error) && makeDir(sounds, error) &&
+  const std::string desktop = dir + "/desktop";  // for installing; the game does not read it
+  return makeDir(dir, error) && makeDir(images, error) && makeDir(sounds, error) && makeDir(desktop, error) &&
          saveBmp(renderReelStrip(), images + "/slotroll.bmp", error) &&
          saveBmp(renderMachine(), images + "/slotmach.bmp", error) &&
          saveBmp(renderSign(true), images + "/slotsign.bmp", error) &&
@@ -60,5 +68,6 @@ bool writeDataSet(const std::string& dir, std::string* error) {
          saveWav(synthSpinJingle(), sounds + "/slot_payoff.wav", error) &&
          saveWav(synthCoinDrop(), sounds + "/coin_drop.wav", error) &&
          saveWav(synthReelStop(), sounds + "/spinstop.wav", error) &&
-         saveWav(synthPayout(), sounds + "/payout.wav", error);
+         saveWav(synthPayout(), sounds + "/payout.wav", error) &&
+         saveIcon(desktop + "/torvel-slots.png", error);
 }

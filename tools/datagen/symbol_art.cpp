@@ -291,8 +291,6 @@ void drawSymbol(cairo_t* cr, SymbolKind kind) {
   cairo_restore(cr);
 }
 
-namespace {
-// Symbol with a soft drop shadow, centred at (cx, cy) and scaled.
 void drawSymbolWithShadow(cairo_t* cr, SymbolKind kind, double cx, double cy, double scale, double shadow) {
   cairo_push_group(cr);
   cairo_translate(cr, cx, cy);
@@ -308,7 +306,6 @@ void drawSymbolWithShadow(cairo_t* cr, SymbolKind kind, double cx, double cy, do
   cairo_paint(cr);
   cairo_pattern_destroy(art);
 }
-}  // namespace
 
 Raster renderStripCell(SymbolKind kind) {
   const int n = kStripCellSize;

@@ -8,6 +8,8 @@
 
 // Draws a symbol centred on the origin, about 80 units across.
 void drawSymbol(cairo_t* cr, SymbolKind kind);
+// The symbol with a soft drop shadow, centred at (cx, cy) and scaled.
+void drawSymbolWithShadow(cairo_t* cr, SymbolKind kind, double cx, double cy, double scale, double shadow);
 
 constexpr int kStripCellSize = kSymbolHeight;
 constexpr int kCardTileWidth = 40;

@@ -1,0 +1,9 @@
+// The desktop icon: the machine's red 7 on a gold-rimmed reel face.
+#pragma once
+
+#include <string>
+
+constexpr int kIconSize = 128;
+
+// Writes the icon as a kIconSize square PNG with alpha; false when the file fails.
+bool writeIcon(const std::string& path);
