@@ -64,7 +64,7 @@ class Display:
         self.process = None
         for needed in ("xdotool", "import", "Xvfb", "xdpyinfo"):
             if shutil.which(needed) is None:
-                raise unavailable("%s is not installed (tools/debian-packages.txt lists it)" % needed)
+                raise unavailable("%s is not installed (tools/debian-packages-test.txt lists it)" % needed)
         self.name = os.environ.get("TORVEL_TEST_DISPLAY", "")
         if not self.name:
             self.name = self._start_xvfb()

@@ -20,7 +20,7 @@ targets=("$@")
 
 for tool in clang clang++; do
   if ! command -v "$tool" >/dev/null; then
-    echo "fuzz.sh: $tool is missing (tools/debian-packages.txt lists clang and libclang-rt-14-dev)" >&2
+    echo "fuzz.sh: $tool is missing (tools/debian-packages-test.txt lists clang and libclang-rt-14-dev)" >&2
     exit 1
   fi
 done

@@ -1,14 +1,18 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests use, when missing.
+# Installs the Debian packages of the named lists (game, test) when missing.
+#   install-packages.sh game        what building and running the game needs
+#   install-packages.sh game test   and what the tests use as well
 set -e
-list="$(dirname "$0")/../debian-packages.txt"
+here="$(dirname "$0")/.."
 missing=""
-for pkg in $(grep -v '^#' "$list"); do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  case "$status" in
-    *"ok installed"*) ;;
-    *) missing="$missing $pkg" ;;
-  esac
+for name in "$@"; do
+  for pkg in $(grep -v '^#' "$here/debian-packages-$name.txt"); do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    case "$status" in
+      *"ok installed"*) ;;
+      *) missing="$missing $pkg" ;;
+    esac
+  done
 done
 [ -z "$missing" ] && exit 0
 
