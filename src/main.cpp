@@ -7,6 +7,7 @@
 #include "platform/process_setup.h"
 
 int main(int argc, char** argv) {
+  prepareProcess();
   // Any other argument is ignored.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -18,7 +19,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  prepareProcess();
   moveToDataFolder();
   return runGame();
 }
