@@ -38,7 +38,7 @@ xvfb_stop_on_exit() {
 xvfb_start() {
   local screen=$1 number= tries
   if ! command -v Xvfb >/dev/null; then
-    echo "with-xvfb.sh: Xvfb is missing (tools/debian-packages.txt lists xvfb)" >&2
+    echo "with-xvfb.sh: Xvfb is missing (tools/debian-packages-test.txt lists xvfb)" >&2
     return 1
   fi
   xvfb_ready=$(mktemp) && xvfb_log=$(mktemp) || return 1
