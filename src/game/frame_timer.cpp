@@ -34,7 +34,9 @@ bool keyPressedOnce(int32_t scancode) {
     keyLatch[scancode] = true;
     return true;
   }
-  keyLatch[scancode] = false;
+  // Written only on a change, so callers that never see a key held (the pay
+  // report's threads) only read the table.
+  if (keyLatch[scancode]) keyLatch[scancode] = false;
   return false;
 }
 

@@ -21,9 +21,15 @@ namespace {
 // NaN: no test reading, the real clock runs.
 std::atomic<double> clockOverride{std::nan("")};
 
+// A thread's own clock and generator; set up further below.
+struct ThreadRuntime;
+thread_local ThreadRuntime* threadRuntime = nullptr;
+double threadClock();
+
 }  // namespace
 
 double clockSeconds() {
+  if (threadRuntime) return threadClock();
   double fixed = clockOverride.load();
   if (!std::isnan(fixed)) return fixed;
   timespec now{};
@@ -115,14 +121,28 @@ RandomState& randomState() {
   return state;
 }
 
+// Set while a test's random source is installed: it wins on every thread.
+std::atomic<bool> sourceInstalled{false};
+
+struct ThreadRuntime {
+  double clock = 0.0;
+  Mt19937 mt;
+};
+
+double threadClock() { return threadRuntime->clock; }
+
 }  // namespace
 
 double rnd01() {
+  if (threadRuntime && !sourceInstalled.load()) return static_cast<double>(mtNext(threadRuntime->mt)) / 4294967296.0;
   RandomState& state = randomState();
   std::shared_ptr<std::function<double()>> source;
   {
     std::lock_guard<std::mutex> hold(state.mutex);
-    if (!state.source) return static_cast<double>(mtNext(state.mt)) / 4294967296.0;
+    if (!state.source) {
+      Mt19937& mt = threadRuntime ? threadRuntime->mt : state.mt;
+      return static_cast<double>(mtNext(mt)) / 4294967296.0;
+    }
     source = state.source;
   }
   // Called outside the lock so a source may itself use the generator.
@@ -130,6 +150,10 @@ double rnd01() {
 }
 
 void reseedRandomWith(uint32_t seed) {
+  if (threadRuntime) {
+    mtSeed(threadRuntime->mt, seed);
+    return;
+  }
   RandomState& state = randomState();
   std::lock_guard<std::mutex> hold(state.mutex);
   mtSeed(state.mt, seed);
@@ -149,6 +173,23 @@ void testSetRandomSource(std::function<double()> source) {
     state.source = std::make_shared<std::function<double()>>(std::move(source));
   else
     state.source.reset();
+  sourceInstalled.store(state.source != nullptr);
+}
+
+void testEnterThreadRuntime(double seconds) {
+  delete threadRuntime;
+  threadRuntime = new ThreadRuntime;
+  threadRuntime->clock = seconds;
+  mtSeed(threadRuntime->mt, 0);
+}
+
+void testSetThreadClock(double seconds) {
+  if (threadRuntime) threadRuntime->clock = seconds;
+}
+
+void testLeaveThreadRuntime() {
+  delete threadRuntime;
+  threadRuntime = nullptr;
 }
 
 // ---- Paths, locks, threads ------------------------------------------------------

@@ -23,6 +23,20 @@ void reseedRandomWith(uint32_t seed);
 // Sends trace lines to sink instead of standard output; empty restores.
 void testSetTraceSink(std::function<void(const std::string&)> sink);
 
+// For simulations that run the rules on several threads at once. From now on
+// the calling thread reads its own clock (at seconds) and draws from its own
+// generator (as if seeded with 0); other threads keep the shared ones. A
+// source set with testSetRandomSource still wins on every thread.
+void testEnterThreadRuntime(double seconds);
+// Sets the calling thread's own clock reading; nothing without one.
+void testSetThreadClock(double seconds);
+// Returns the calling thread to the shared clock and generator.
+void testLeaveThreadRuntime();
+// Sends the calling thread's trace lines to sink (dropped when it is empty)
+// until testLeaveThreadTrace(); other threads keep the shared output.
+void testEnterThreadTrace(std::function<void(const std::string&)> sink);
+void testLeaveThreadTrace();
+
 // ---- Window and input -------------------------------------------------------
 
 // Frames presented to the screen so far.

@@ -158,7 +158,31 @@ bool traceFlush(int32_t waitMs) {
   return writer ? traceWriterFlush(*writer, waitMs) : true;
 }
 
+namespace {
+
+// A thread's own trace output, while it has one.
+struct ThreadTrace {
+  std::function<void(const std::string&)> sink;
+};
+thread_local ThreadTrace* threadTrace = nullptr;
+
+}  // namespace
+
+void testEnterThreadTrace(std::function<void(const std::string&)> sink) {
+  delete threadTrace;
+  threadTrace = new ThreadTrace{std::move(sink)};
+}
+
+void testLeaveThreadTrace() {
+  delete threadTrace;
+  threadTrace = nullptr;
+}
+
 void debugTrace(const std::string& line) {
+  if (threadTrace) {
+    if (threadTrace->sink) threadTrace->sink(line);
+    return;
+  }
   TraceState& state = traceState();
   std::unique_lock<std::mutex> hold(state.mutex);
   if (state.sink) {

@@ -1,23 +1,32 @@
 // par-report: pay analysis of the game's rule code.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "par_report.h"
 
 namespace {
 
+unsigned defaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 void usage() {
   std::fprintf(stderr,
                "usage: par-report [--spins N] [--seed S] [--out DIR] [--delays LIST] [--commit ID] [--no-run-time]\n"
+               "                  [--threads N] [--engine fast|reference]\n"
                "  --spins N      spins per bet and per press delay (default %lld)\n"
                "  --seed S       seed of the simulated clock and the player (default %llu)\n"
                "  --out DIR      where par-report.md, rtp.svg and stops.svg go (default docs/par)\n"
                "  --delays LIST  fixed SPIN press delays in seconds compared at bet 3 (default 0,0.5,2)\n"
                "  --commit ID    commit the figures come from (default: asked of git)\n"
-               "  --no-run-time  leave the run time out, so identical runs give identical files\n",
-               static_cast<long long>(kDefaultSpinsPerBet), static_cast<unsigned long long>(kDefaultSeed));
+               "  --no-run-time  leave the run time out, so identical runs give identical files\n"
+               "  --threads N    threads to play on (default: one per core, here %u)\n"
+               "  --engine E     fast (closed form, default) or reference (the game's routines tick by tick);\n"
+               "                 both give the same files\n",
+               static_cast<long long>(kDefaultSpinsPerBet), static_cast<unsigned long long>(kDefaultSeed),
+               defaultThreads());
 }
 
 bool parseCount(const char* text, unsigned long long& value) {
@@ -55,6 +64,7 @@ std::string gitCommit() {
 
 int main(int argc, char** argv) {
   ParConfig config;
+  config.threads = static_cast<int32_t>(defaultThreads());
   std::string outDir = "docs/par";
   bool commitGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -76,6 +86,12 @@ int main(int argc, char** argv) {
       config.commit = value;
       commitGiven = true;
       ++i;
+    } else if (arg == "--threads" && parseCount(value, number) && number > 0 && number <= 1024) {
+      config.threads = static_cast<int32_t>(number);
+      ++i;
+    } else if (arg == "--engine" && value && (std::strcmp(value, "fast") == 0 || std::strcmp(value, "reference") == 0)) {
+      config.engine = std::strcmp(value, "fast") == 0 ? ParEngine::Fast : ParEngine::Reference;
+      ++i;
     } else if (arg == "--no-run-time") {
       config.includeRunTime = false;
     } else if (arg == "--help" || arg == "-h") {
@@ -96,6 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "par-report: %s\n", error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "par-report: wrote %s/par-report.md in %.1f s\n", outDir.c_str(), results.runSeconds);
+  std::fprintf(stderr, "par-report: wrote %s/par-report.md in %.1f s on %d threads\n", outDir.c_str(),
+               results.runSeconds, config.threads);
   return 0;
 }

@@ -87,19 +87,35 @@ void writeMethod(std::string& out, const ParResults& results) {
          "loop drives them. Each tick runs `updateReels` and then adds 1 to the jackpot; between ticks "
          "`handleControls` takes the on-screen button actions (bet one, once per coin bet, then spin; SPIN when the "
          "stop is armed). Nothing is drawn and the sound engine is never started, so the effects are silent no-ops.\n";
+  out += "- Generator: the game's own MT19937 (`rnd01`), which `startSpin` reseeds from `clockSeconds()` (high XOR "
+         "low 32 bits of the reading) at every spin. The clock is simulated: it reads a session's start plus its ticks "
+         "so far / 60 s, so every spin's seed is the simulated time of its SPIN press.\n";
   out += formatText(
-      "- Generator: the game's own MT19937 (`rnd01`), which `startSpin` reseeds from `clockSeconds()` (high XOR "
-      "low 32 bits of the reading) at every spin. The clock is simulated: it starts at %.3f s (derived from the "
-      "seed) and advances exactly 1/60 s per tick, so every spin's seed is the simulated time of its SPIN press.\n",
-      clockStartForSeed(config.seed));
-  out += "- Chaining: each bet's run starts from a fresh game (reels at position 0, jackpot 1000); every spin starts "
-         "where the last one rested. Coins are topped up before every spin, so the player never runs dry.\n";
+      "- Sessions: each run is played as sessions of %s spins (the last may be shorter), each from a freshly "
+      "started game with the reels at position 0; within a session every spin starts where the last one rested. "
+      "Session c starts its clock at %.3f s + c × %s s (%.1f days; the first figure is 3600 + (splitMix64(seed) "
+      "mod 86,400,000) / 1000), and the longest session here took %.1f days of simulated play, so no two sessions "
+      "share a clock reading. Every run uses the same sessions, so bets 1 to 3 see the same reels. Coins are "
+      "topped up before every spin, so the player never runs dry.\n",
+      groupedCount(config.spinsPerChunk).c_str(), chunkClockStart(config.seed, 0),
+      groupedCount(static_cast<int64_t>(kChunkClockSpacing)).c_str(), kChunkClockSpacing / 86400.0,
+      static_cast<double>(results.longestSessionTicks) / kTicksPerSecond / 86400.0);
+  out += "- Jackpot: it carries over from session to session. It never changes where the reels stop, so a "
+         "session's first five D's is paid what the jackpot had grown by in the sessions before it as well, as in "
+         "one continuous game.\n";
+  out += "- Threads: the sessions of all runs are shared out among threads and merged in session order, so no "
+         "figure depends on the number of threads.\n";
+  out += "- Engine: the spins are computed in closed form (a reel moves a whole number of pixels every tick at a "
+         "constant speed, and how it slows down depends only on its speed's whole part, how its fraction rounds "
+         "and where it starts), which the tests check spin by spin against the routines above played tick by "
+         "tick; where a speed's fraction lies too close to a half for one rounding rule, the engine plays those "
+         "routines itself. `--engine reference` plays every tick with the routines and writes the same files.\n";
   out += formatText(
       "- Player: bets and presses SPIN %.2f s after the reels come to rest. When the stop is armed (a reel rested on "
       "stop index 9) every later reel waits for SPIN; the player presses after %.2f s plus an exponential delay of "
       "mean %.2f s, counted from the moment that reel starts waiting. A press lands in the loop passes after "
       "floor(delay × 60) more ticks and the reel reacts on the next tick. The player's delays come from a separate "
-      "MT19937-64 seeded from the seed, so they never disturb the game's generator.\n",
+      "MT19937-64, seeded in session c with splitMix64(seed + c), so they never disturb the game's generator.\n",
       player.gapSeconds, player.reactionSeconds, player.jitterMeanSeconds);
   out += formatText("- Spin rate: a spin cycle (wait, spin, stop) takes %.1f ticks on average at bet 3, %.2f s, "
                     "that is %.0f spins per hour.\n\n",

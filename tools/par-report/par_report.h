@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "par_sim.h"
@@ -16,6 +17,9 @@
 // shows the figure each run needed and achieved.
 constexpr int64_t kDefaultSpinsPerBet = 12000000;
 constexpr uint64_t kDefaultSeed = 20140101;
+// 2^17 spins a session: about 11 days of simulated play, a quarter of the
+// clock spacing between sessions, and enough sessions to keep every core busy.
+constexpr int64_t kDefaultSpinsPerChunk = 131072;
 
 struct ParConfig {
   int64_t spinsPerBet = kDefaultSpinsPerBet;
@@ -26,6 +30,11 @@ struct ParConfig {
   std::string commit = "unknown";
   // Off in tests: the only line that differs between identical runs.
   bool includeRunTime = true;
+  // Spins per session; fixed, so the figures never depend on the threads.
+  int64_t spinsPerChunk = kDefaultSpinsPerChunk;
+  // Neither changes a figure: the engines agree spin by spin.
+  int32_t threads = 1;
+  ParEngine engine = ParEngine::Fast;
 };
 
 struct DelayResult {
@@ -37,13 +46,16 @@ struct ParResults {
   ParConfig config;
   std::array<BetTally, 3> bets;
   std::vector<DelayResult> delays;
+  // Simulated ticks of the longest session of any run.
+  int64_t longestSessionTicks = 0;
   double runSeconds = 0.0;
 };
 
 // Called after each finished run with a short description; may be empty.
 using ParProgress = std::function<void(const std::string&)>;
 
-// Runs bets 1 to 3 with the configured player, then bet 3 at each fixed delay.
+// Runs bets 1 to 3 with the configured player, then bet 3 at each fixed delay,
+// their sessions shared out among config.threads threads.
 ParResults runParAnalysis(const ParConfig& config, const ParProgress& progress = {});
 
 std::string renderMarkdown(const ParResults& results);

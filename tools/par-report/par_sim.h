@@ -1,5 +1,5 @@
-// Plays the game's own spin rules on a GameState, tick by tick, the way the
-// frame loop and the controls drive them, and tallies what every spin pays.
+// Plays the game's own spin rules the way the frame loop and the controls
+// drive them, in sessions of chained spins, and tallies what every spin pays.
 #pragma once
 
 #include <array>
@@ -26,13 +26,25 @@ struct PlayerModel {
   double gapSeconds = 1.0;
 };
 
-struct RunConfig {
+// Which code plays the spins: the game's own routines tick by tick, or the
+// closed-form engine that the tests check spin by spin against them.
+enum class ParEngine { Reference, Fast };
+
+// One session: a freshly started game played for a number of chained spins.
+struct SessionConfig {
   int32_t bet = 3;
   int64_t spins = 1000;
-  uint64_t seed = 1;
   PlayerModel player;
+  // Seed of the player's own randomness.
+  uint64_t playerSeed = 1;
+  // The simulated clock's reading before the first tick.
+  double clockStart = 3600.0;
   // Where the reels rest before the first spin (the game starts at 0).
   std::array<int32_t, kParReels> startPositions{};
+  // Where this session's spins sit in the whole run, for the batch sums.
+  int64_t firstSpin = 0;
+  int64_t batchSize = 0;  // 0: the run is too short for batch sums
+  ParEngine engine = ParEngine::Fast;
 };
 
 // Winning combination classes: a run of n (3 to 5) of a letter A to J, a D
@@ -90,13 +102,48 @@ struct BetTally {
   std::vector<int64_t> batchSumsAt1000;
 };
 
+// A session's tally and what the next session of the run needs from it: the
+// jackpot carries over, since it never changes where the reels stop.
+struct SessionResult {
+  BetTally tally;
+  // Per five-D spin, the coins the jackpot had grown by since 1000.
+  std::vector<int64_t> jackpotGrowth;
+  // The jackpot's growth left after the last tick.
+  int64_t endGrowth = 0;
+};
+
+// The spins of one run (a bet with a player), split into sessions of
+// spinsPerChunk; chunk c's clock and player seed come from seed and c.
+struct RunConfig {
+  int32_t bet = 3;
+  int64_t spins = 1000;
+  uint64_t seed = 1;
+  PlayerModel player;
+  int64_t spinsPerChunk = 131072;
+  ParEngine engine = ParEngine::Fast;
+};
+
 using SpinObserver = std::function<void(const SpinRecord&)>;
 
-// Simulated clock start for a seed: a plausible uptime, so the game's clock
-// reseeding sees ordinary readings.
-double clockStartForSeed(uint64_t seed);
+// Simulated clock of chunk c of a run: a plausible uptime derived from the
+// seed, then kChunkClockSpacing seconds further for every chunk before it.
+constexpr double kChunkClockSpacing = 4194304.0;
+double chunkClockStart(uint64_t seed, int64_t chunk);
+// Seed of the player's randomness in chunk c.
+uint64_t chunkPlayerSeed(uint64_t seed, int64_t chunk);
+// Session c of a run, the first spin and batch placement included.
+SessionConfig chunkSession(const RunConfig& run, int64_t chunk);
+// Chunks a run is split into.
+int64_t chunkCount(const RunConfig& run);
 
-// Plays config.spins chained spins at one bet from a fresh GameState and
-// tallies them. Drives the process-wide clock and silences trace lines while
-// it runs; restores both afterwards. Uses whatever rnd01 source is in place.
-BetTally runBet(const RunConfig& config, const SpinObserver& observer = {});
+// Plays one session on the calling thread, with a clock, generator and trace
+// output of that thread's own (a test's random source still wins, for the
+// reference engine only).
+SessionResult playSession(const SessionConfig& config, const SpinObserver& observer = {});
+
+// Adds a session's tally to the run's, sessions in order. carry is the
+// jackpot's growth at the end of the sessions merged so far (0 at first); the
+// session's first jackpot pays that much more.
+void mergeSession(BetTally& run, int64_t& carry, const SessionResult& session);
+// An empty tally for a run: its bet and batch layout.
+BetTally emptyRunTally(const RunConfig& run);
