@@ -1,6 +1,7 @@
 #include "par_report.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,7 +24,20 @@ ParConfig smallConfig(uint64_t seed) {
   config.pressDelays = {0.0, 0.5};
   config.commit = "test-commit";
   config.includeRunTime = false;
+  // Several sessions a run, so merging them is part of every figure.
+  config.spinsPerChunk = 200;
   return config;
+}
+
+struct ReportFiles {
+  std::string markdown, rtp, stops;
+  bool operator==(const ReportFiles& other) const {
+    return markdown == other.markdown && rtp == other.rtp && stops == other.stops;
+  }
+};
+
+ReportFiles filesOf(const ParResults& results) {
+  return {renderMarkdown(results), renderRtpSvg(results), renderStopsSvg(results)};
 }
 
 // One small run shared by the tests that only read it.
@@ -66,6 +80,67 @@ TEST_F(SmallRun, RunTimeIsTheOnlyLineThatDiffers) {
   EXPECT_EQ(plain.find("Run time"), std::string::npos);
   EXPECT_NE(plain.find("| Seed | 77 |"), std::string::npos);
   EXPECT_NE(plain.find("| Commit | test-commit |"), std::string::npos);
+}
+
+// Neither the thread count nor the engine changes a byte of the report.
+TEST_F(SmallRun, SameFilesForAnyThreadCountAndEitherEngine) {
+  const ReportFiles expected = filesOf(*results);
+  struct Variant {
+    int32_t threads;
+    ParEngine engine;
+  };
+  for (const Variant& v : {Variant{7, ParEngine::Fast}, Variant{3, ParEngine::Reference},
+                           Variant{16, ParEngine::Reference}}) {
+    SCOPED_TRACE(testing::Message() << v.threads << " threads, engine " << static_cast<int>(v.engine));
+    ParConfig config = smallConfig(77);
+    config.threads = v.threads;
+    config.engine = v.engine;
+    const ReportFiles files = filesOf(runParAnalysis(config));
+    EXPECT_EQ(files.markdown, expected.markdown);
+    EXPECT_TRUE(files == expected);
+  }
+}
+
+// Sessions with hand-made jackpots: the run's jackpot grows on across them,
+// and only each session's first five D's is paid the carried growth.
+TEST(MergeSession, JackpotGrowthCarriesIntoTheNextSessionsFirstJackpot) {
+  RunConfig run;
+  run.bet = 3;
+  run.spins = 30;
+  auto jackpotSession = [](std::vector<int64_t> growth, int64_t endGrowth) {
+    SessionResult session;
+    session.tally.bet = 3;
+    session.tally.spins = static_cast<int64_t>(growth.size()) + 1;
+    ClassTally& jackpot = session.tally.classes[kJackpotClass];
+    for (int64_t g : growth) {
+      const int32_t paid = static_cast<int32_t>(1000 + g);
+      jackpot.minPayout = jackpot.count == 0 ? paid : std::min(jackpot.minPayout, paid);
+      jackpot.maxPayout = jackpot.count == 0 ? paid : std::max(jackpot.maxPayout, paid);
+      ++jackpot.count;
+      jackpot.returnedActual += paid;
+      session.tally.returnedActual += paid;
+      session.tally.jackpotPaid += paid;
+    }
+    session.tally.jackpotHits = jackpot.count;
+    session.jackpotGrowth = std::move(growth);
+    session.endGrowth = endGrowth;
+    return session;
+  };
+  BetTally tally = emptyRunTally(run);
+  int64_t carry = 0;
+  mergeSession(tally, carry, jackpotSession({}, 700));       // no jackpot: all its growth carries
+  EXPECT_EQ(carry, 700);
+  mergeSession(tally, carry, jackpotSession({50, 20}, 9));   // the first pays 1000 + 700 + 50
+  EXPECT_EQ(carry, 9);
+  mergeSession(tally, carry, jackpotSession({4000}, 30));
+  EXPECT_EQ(carry, 30);
+  EXPECT_EQ(tally.jackpotPaid, 1750 + 1020 + 5009);
+  EXPECT_EQ(tally.returnedActual, tally.jackpotPaid);
+  EXPECT_EQ(tally.classes[kJackpotClass].returnedActual, tally.jackpotPaid);
+  EXPECT_EQ(tally.classes[kJackpotClass].minPayout, 1020);
+  EXPECT_EQ(tally.classes[kJackpotClass].maxPayout, 5009);
+  EXPECT_EQ(tally.jackpotHits, 3);
+  EXPECT_EQ(tally.spins, 1 + 3 + 2);
 }
 
 void expectCountsAddUp(const BetTally& tally, int64_t spins) {

@@ -267,7 +267,7 @@ BetTally emptyRunTally(const RunConfig& run) {
   return tally;
 }
 
-SessionResult playSession(const SessionConfig& config, const SpinObserver& observer) {
+SessionResult playSession(const SessionConfig& config, const SpinObserver& observer, const TraceSink& trace) {
   SessionResult result;
   BetTally& tally = result.tally;
   tally.bet = config.bet;
@@ -279,7 +279,7 @@ SessionResult playSession(const SessionConfig& config, const SpinObserver& obser
   session->positions = config.startPositions;
   for (int32_t reel = 0; reel < kParReels; ++reel) session->state.reelPos[reel] = config.startPositions[reel];
   testEnterThreadRuntime(clockAt(*session));
-  testEnterThreadTrace({});
+  testEnterThreadTrace(trace);
   PlayerDice dice{std::mt19937_64(config.playerSeed)};
   const bool fast = config.engine == ParEngine::Fast;
   for (int64_t spin = 0; spin < config.spins; ++spin) {

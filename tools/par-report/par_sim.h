@@ -136,10 +136,11 @@ SessionConfig chunkSession(const RunConfig& run, int64_t chunk);
 // Chunks a run is split into.
 int64_t chunkCount(const RunConfig& run);
 
+using TraceSink = std::function<void(const std::string&)>;
 // Plays one session on the calling thread, with a clock, generator and trace
-// output of that thread's own (a test's random source still wins, for the
-// reference engine only).
-SessionResult playSession(const SessionConfig& config, const SpinObserver& observer = {});
+// output (to trace; dropped when empty) of that thread's own. A test's random
+// source still wins, for the reference engine only.
+SessionResult playSession(const SessionConfig& config, const SpinObserver& observer = {}, const TraceSink& trace = {});
 
 // Adds a session's tally to the run's, sessions in order. carry is the
 // jackpot's growth at the end of the sessions merged so far (0 at first); the
