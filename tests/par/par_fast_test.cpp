@@ -15,8 +15,14 @@ namespace {
 
 // The calling thread's own clock, generator and (silent) trace for a test.
 struct OwnRuntime {
-  OwnRuntime() { testEnterThreadRuntime(3600.0); }
-  ~OwnRuntime() { testLeaveThreadRuntime(); }
+  OwnRuntime() {
+    testEnterThreadRuntime(3600.0);
+    testEnterThreadTrace({});
+  }
+  ~OwnRuntime() {
+    testLeaveThreadTrace();
+    testLeaveThreadRuntime();
+  }
 };
 
 float nextUp(float value) { return std::nextafter(value, 100.0f); }

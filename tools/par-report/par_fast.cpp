@@ -54,7 +54,7 @@ constexpr int32_t kLowestWhole = 30;
 constexpr int32_t kWholes = 5;  // 30 to 34: startSpin draws 30 up to 34 itself
 constexpr int32_t kPureClasses = 4;
 // Every position a reel can start slowing from, the strip's end included.
-constexpr int32_t kPositions = kStopIndices * kSymbolHeight + 1;
+constexpr int32_t kPositions = kStripHeight + 1;
 constexpr float kClassFractions[kPureClasses] = {0.0f, 0.25f, 0.5f, 0.75f};
 
 int32_t classIndex(SpeedClass speedClass) {
@@ -89,12 +89,12 @@ const SlowTable& slowTable() {
 }
 
 // Reels a bet counts, and table entries per bet: every combination of stops.
-int32_t countedReels(int32_t bet) { return bet + 2; }
+int32_t countedReels(int32_t bet) { return bet + kReelsCountedBeyondBet; }
 
 struct PayoutTable {
-  std::array<std::vector<int32_t>, 3> byBet;
+  std::array<std::vector<int32_t>, kMaxBet> byBet;
   PayoutTable() {
-    for (int32_t bet = 1; bet <= 3; ++bet) {
+    for (int32_t bet = 1; bet <= kMaxBet; ++bet) {
       size_t entries = 1;
       for (int32_t reel = 0; reel < countedReels(bet); ++reel) entries *= kStopIndices;
       std::vector<int32_t>& table = byBet[static_cast<size_t>(bet - 1)];

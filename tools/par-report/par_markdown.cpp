@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kTargetHalfWidth = 0.5;  // percentage points
-constexpr int32_t kDStop = 4;
+constexpr int32_t kDStop = restingPosition(kAnyOneLetter) / kSymbolHeight;
 
 std::string delayList(const std::vector<double>& delays) {
   std::string out;

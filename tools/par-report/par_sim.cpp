@@ -16,9 +16,6 @@
 
 namespace {
 
-// Button actions as the on-screen buttons request them.
-constexpr int32_t kBetOneAction = 3;
-constexpr int32_t kSpinAction = 5;
 constexpr int32_t kBankroll = 1000000;
 
 const char* const kRunWords[] = {"three", "four", "five"};
@@ -86,8 +83,8 @@ SpinEnd playReferenceSpin(Session& session, int32_t bet, const PlayerModel& play
   for (int64_t i = 0; i < gapTicks; ++i) frameTick(session);
 
   state.coins = kBankroll;
-  for (int32_t i = 0; i < bet; ++i) click(state, kBetOneAction);
-  click(state, kSpinAction);
+  for (int32_t i = 0; i < bet; ++i) click(state, kActionBetOne);
+  click(state, kActionSpin);
 
   SpinEnd end;
   // The player starts counting when the reel to be stopped begins waiting,
@@ -102,7 +99,7 @@ SpinEnd playReferenceSpin(Session& session, int32_t bet, const PlayerModel& play
     if (!waitingForPress) continue;
     if (pressDue < 0) pressDue = session.ticks + pressDelayTicks(player, dice);
     if (session.ticks >= pressDue) {
-      click(state, kSpinAction);
+      click(state, kActionSpin);
       end.pressed[reel] = true;
       pressDue = -1;
     }
@@ -161,7 +158,7 @@ SpinRecord recordOf(const SpinEnd& end, int32_t bet, int64_t cycleTicks) {
   record.stoppedByPress = end.pressed;
   for (int32_t reel = 0; reel < kParReels; ++reel) {
     record.stops[reel] = end.positions[reel] / kSymbolHeight;
-    if (reel < bet + 2) record.combination += stopLetter(end.positions[reel]);
+    if (reel < bet + kReelsCountedBeyondBet) record.combination += stopLetter(end.positions[reel]);
   }
   record.payClass = payClassOf(record.combination);
   record.payoutAt1000 = record.payClass == kJackpotClass ? kJackpotStartValue : record.payout;
@@ -206,20 +203,9 @@ void addSpin(BetTally& tally, const SpinRecord& record, int64_t runIndex) {
 }  // namespace
 
 int32_t payClassOf(const std::string& combination) {
-  char bestLetter = 0;
-  int32_t bestRun = 0;
-  for (size_t i = 0; i < combination.size();) {
-    size_t j = i;
-    while (j < combination.size() && combination[j] == combination[i]) ++j;
-    const int32_t run = static_cast<int32_t>(j - i);
-    if (run > bestRun && combination[i] >= 'A' && combination[i] <= 'J') {
-      bestRun = run;
-      bestLetter = combination[i];
-    }
-    i = j;
-  }
-  if (bestRun >= 3) return (bestLetter - 'A') * 3 + (bestRun - 3);
-  if (combination.find('D') != std::string::npos) return kLoneDClass;
+  const LetterRun run = longestPayingRun(combination);
+  if (run.length >= kShortestPayingRun) return runClassOf(run.letter, run.length);
+  if (combination.find(kAnyOneLetter) != std::string::npos) return kLoneDClass;
   return kNoWinClass;
 }
 
@@ -227,7 +213,8 @@ std::string payClassName(int32_t payClass) {
   if (payClass == kLoneDClass) return "lone D";
   if (payClass == kNoWinClass) return "no win";
   if (payClass < 0 || payClass >= kRunClasses) return "?";
-  std::string name = std::string(kRunWords[payClass % 3]) + " " + static_cast<char>('A' + payClass / 3);
+  std::string name = std::string(kRunWords[payClass % kRunLengths]) + " " +
+                     static_cast<char>('A' + payClass / kRunLengths);
   if (payClass == kJackpotClass) name += " (jackpot)";
   return name;
 }

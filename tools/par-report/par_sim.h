@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+#include "game/pay_table.h"
+#include "game/symbols.h"
 #include "par_stats.h"
 
-constexpr int32_t kParReels = 5;
-constexpr int32_t kStopIndices = 11;
+constexpr int32_t kParReels = kReelCount;
+constexpr int32_t kStopIndices = kStopCount;
 constexpr int32_t kTicksPerSecond = 60;
-constexpr int32_t kJackpotStartValue = 1000;
+constexpr int32_t kJackpotStartValue = kJackpotStart;
 
 // When the stop is armed the modelled player presses SPIN this long after the
 // reel to be stopped begins waiting: reaction + an exponential with the given
@@ -47,13 +50,25 @@ struct SessionConfig {
   ParEngine engine = ParEngine::Fast;
 };
 
-// Winning combination classes: a run of n (3 to 5) of a letter A to J, a D
-// without a run, or nothing.
-constexpr int32_t kRunClasses = 10 * 3;
+// Winning combination classes: a run of n (3 to 5) of a paying letter (A to
+// J, in letter order), the bet-back letter without a run, or nothing.
+constexpr int32_t kPayingLetters = sizeof(kPrizes) / sizeof(kPrizes[0]);
+constexpr int32_t kRunLengths = kReelCount - kShortestPayingRun + 1;
+constexpr int32_t kRunClasses = kPayingLetters * kRunLengths;
 constexpr int32_t kLoneDClass = kRunClasses;
 constexpr int32_t kNoWinClass = kRunClasses + 1;
 constexpr int32_t kClassCount = kRunClasses + 2;
-constexpr int32_t kJackpotClass = ('D' - 'A') * 3 + 2;
+
+// The letter five of which win the jackpot.
+constexpr char jackpotLetter() {
+  for (const LetterPrize& prize : kPrizes)
+    if (prize.fixedByLength[kRunLengths - 1] == kJackpotPrize) return prize.letter;
+  return 0;
+}
+constexpr int32_t runClassOf(char letter, int32_t length) {
+  return (letter - 'A') * kRunLengths + (length - kShortestPayingRun);
+}
+constexpr int32_t kJackpotClass = runClassOf(jackpotLetter(), kReelCount);
 
 // Class of a combination (3 to 5 letters; '@' is the code-64 letter).
 int32_t payClassOf(const std::string& combination);
