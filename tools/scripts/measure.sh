@@ -2,7 +2,10 @@
 # Figures of the real game on this machine: time from process start to the
 # first presented frame, frames per second over a minute of play (20 s idle,
 # 40 s spinning), processor use idle and spinning (/proc/self/stat), peak
-# resident memory, and the time from Escape to the end of the process.
+# resident memory, and the time from Escape to the end of the process. Beside
+# the game, on the same display and for as long, runs bench_present_floor (the
+# window alone, presenting plain frames at the same pace) and prints the
+# game's processor use as a multiple of that floor's.
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
@@ -10,7 +13,7 @@
 set -euo pipefail
 idle=${1:-20}
 spin=${2:-40}
-. "$(dirname "$0")/build-targets.sh" torvel-measure torvel_data
+. "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor torvel_data
 
 video=dummy
 if command -v Xvfb >/dev/null; then
@@ -21,6 +24,9 @@ fi
 log=$(mktemp)
 trace=$(mktemp)
 cd "$build"  # the generated data lies here
+floor=$(mktemp)
+SDL_VIDEODRIVER=$video "$build/bench/bench_present_floor" "$((idle + spin))" 1 >"$floor" 2>&1 &
+floor_pid=$!
 launched=$(date +%s.%N)
 SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" >"$trace" 2>"$log"
 ended=$(date +%s.%N)
@@ -34,4 +40,10 @@ awk -v l="$launched" -v f="$first" -v e="$escape" -v x="$ended" 'BEGIN {
   printf "Escape to process end: %.3f s\n", x - e
 }'
 echo "spins finished: $(grep -c '^Winnings=' "$trace" || true)"
-rm -f "$log" "$trace"
+wait "$floor_pid" || true
+cat "$floor"
+cpu() { sed -n "s/^$1: .*CPU \([0-9.]*\) % of one core$/\1/p" "$2"; }
+awk -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning "$log")" 'BEGIN {
+  if (f > 0) printf "game CPU against the floor: idle %.2fx, spinning %.2fx\n", i / f, s / f
+}'
+rm -f "$log" "$trace" "$floor"
