@@ -5,7 +5,9 @@
 # resident memory, and the time from Escape to the end of the process. Beside
 # the game, on the same display and for as long, runs bench_present_floor (the
 # window alone, presenting plain frames at the same pace) and prints the
-# game's processor use as a multiple of that floor's.
+# game's processor use as a multiple of that floor's. Under Xvfb it then
+# starts the real game and times PRESSES (default 200) presses of F1, sent
+# through XTEST, until the coin read-out changes on the window.
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
@@ -13,7 +15,7 @@
 set -euo pipefail
 idle=${1:-20}
 spin=${2:-40}
-. "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor torvel_data
+. "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor torvel-slots torvel_data
 
 video=dummy
 if command -v Xvfb >/dev/null; then
@@ -47,3 +49,19 @@ awk -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning 
   if (f > 0) printf "game CPU against the floor: idle %.2fx, spinning %.2fx\n", i / f, s / f
 }'
 rm -f "$log" "$trace" "$floor"
+
+if [ "$video" = x11 ]; then
+  SDL_AUDIODRIVER=dummy "$build/torvel-slots" >/dev/null 2>&1 &
+  game_pid=$!
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^Torvel Slots$' 2>/dev/null | tail -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  xdotool windowfocus "$window" mousemove --window "$window" 400 40
+  sleep 1
+  python3 "$root/tools/scripts/key_latency.py" "$DISPLAY" "$window" "${PRESSES:-200}" || true
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+fi
