@@ -20,7 +20,7 @@ void advanceFrame(GameState& state) {
 }
 
 void composeFrame(GameState& state, Starfield& stars) {
-  gfxClear();
+  clearAroundMachine(state, nullptr);
   drawStarfield(stars);
   drawScene(state, nullptr);
   drawReels(state, nullptr);

@@ -6,6 +6,7 @@
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 #include "presentation/bitmap_font.h"
+#include "presentation/machine_canvas.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ SceneTimers& timers() {
   return state;
 }
 
+MachineCanvas& machineCanvas() {
+  static MachineCanvas cover;
+  return cover;
+}
+
 // At least six digits with leading zeros; longer numbers are never cut.
 std::string sixDigits(int32_t value) {
   const long long magnitude = std::llabs(static_cast<long long>(value));
@@ -41,7 +47,18 @@ bool reelLit(int32_t betLines, int32_t reel) {
 
 }  // namespace
 
-void resetSceneTimers() { timers() = SceneTimers{}; }
+void resetSceneTimers() {
+  timers() = SceneTimers{};
+  resetMachineCanvas(machineCanvas());
+}
+
+void clearAroundMachine(GameState& state, GfxImage* target) {
+  const MachineCanvas& cover = machineCanvas();
+  if (machineCanvasOf(cover, state.canvas, state.imgMachine, state.imgSign))
+    clearAroundMachineCanvas(cover, target);
+  else
+    clearAroundMachineCanvas(MachineCanvas{}, target);
+}
 
 void drawScene(GameState& state, GfxImage* target) {
   SceneTimers& t = timers();
@@ -49,10 +66,13 @@ void drawScene(GameState& state, GfxImage* target) {
     t.signVisible = !t.signVisible;
     t.signToggledAt = clockSeconds();
   }
-  gfxBlit(state.canvas, 0.0f, 0.0f, state.imgMachine, nullptr, GfxBlitMode::Keyed);
-  if (t.signVisible) gfxBlit(state.canvas, static_cast<float>(kSignArea.x), static_cast<float>(kSignArea.y), state.imgSign, nullptr, GfxBlitMode::Opaque);
+  // The machine keyed onto the canvas, then the sign when visible; the
+  // canvas is never cleared, so where the machine is key it keeps an earlier
+  // sign.
+  MachineCanvas& cover = machineCanvas();
+  updateMachineCanvas(cover, state.canvas, state.imgMachine, state.imgSign, kSignArea.x, kSignArea.y, t.signVisible);
   drawHudPanel(state, target);
-  gfxBlit(target, 0.0f, 0.0f, state.canvas, nullptr, GfxBlitMode::Keyed);
+  if (cover.built) copyMachineCanvas(cover, target);
 }
 
 void drawHudPanel(GameState& state, GfxImage* target) {

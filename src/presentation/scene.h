@@ -7,6 +7,10 @@
 #include "game/game_state.h"
 #include "platform/gfx.h"
 
+// Fills with opaque black what the machine will not cover this frame: the
+// whole target until a scene has been drawn, then the machine's holes and
+// the sign area. Stands for clearing the whole window before a frame.
+void clearAroundMachine(GameState& state, GfxImage* target);
 // Machine picture and blinking sign via the canvas, with the HUD panel under it.
 void drawScene(GameState& state, GfxImage* target);
 // Coin and bet read-out or the win banner at (240, 512); expires the banner.
@@ -22,5 +26,6 @@ void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_
 // The pay table for 8 seconds after the help key.
 void drawHelpCard(GameState& state, GfxImage* target);
 
-// Blink phases kept from frame to frame; reset for tests.
+// Blink phases and the machine's canvas kept from frame to frame; reset for
+// tests, and whenever the machine picture, the sign or the canvas change.
 void resetSceneTimers();

@@ -1,0 +1,144 @@
+// The scene as the frame loop composes it (clearing only around the machine,
+// the canvas kept from frame to frame) against the straightforward
+// composition: clear everything, copy the machine onto the canvas and the
+// canvas onto the frame every time. Every frame must match pixel for pixel.
+#include <gtest/gtest.h>
+
+#include "game/machine_layout.h"
+#include "platform/test_hooks.h"
+#include "presentation/scene.h"
+#include "presentation/test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr double kNow = 5000.0;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+enum class Machine { Missing, WithHoles };
+
+struct CachedSceneCase {
+  const char* name;
+  Machine machine;
+  bool banner;  // a win banner that expires during the run
+  bool help;    // the help card, gone during the run
+};
+
+void PrintTo(const CachedSceneCase& c, std::ostream* out) { *out << c.name; }
+
+// Opaque cabinet with holes: a margin round the edge, the HUD opening and a
+// window in the right half of the sign area.
+void paintMachineWithHoles(GfxImage& machine) {
+  for (int32_t y = 0; y < machine.height; ++y)
+    for (int32_t x = 0; x < machine.width; ++x) {
+      const bool margin = x < 60 || x >= 740 || y >= 590;
+      const bool hud = x >= kHudOpening.x && x < kHudOpening.x + kHudOpening.width && y >= kHudOpening.y &&
+                       y < kHudOpening.y + kHudOpening.height;
+      const bool signWindow = x >= 420 && x < 600 && y >= 20 && y < 80;
+      if (!margin && !hud && !signWindow) setPixel(machine, x, y, 0xFF000000u | uint32_t(x * 7 + y * 13));
+    }
+}
+
+// Dots like the starfield's, over the machine as well as around it.
+void drawDots(GfxImage* target, int32_t frame) {
+  for (int32_t i = 0; i < 80; ++i)
+    gfxBox(target, float((37 * i + 11 * frame) % 797), float((53 * i + 7 * frame) % 597), 2.0f, 2.0f,
+           0x00102030u * uint32_t(i % 5 + 1), GfxBoxStyle::Filled, true);
+}
+
+struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
+  GameState state;
+  GfxImage* frame = nullptr;
+  GfxImage* expected = nullptr;
+  GfxImage* plainCanvas = nullptr;  // the straightforward composition's canvas
+  bool signVisible = false;
+  double signToggledAt = 0.0;
+
+  void SetUp() override {
+    resetSceneTimers();
+    testSetClock(kNow);
+    state.fontHud.image = makeCodeFont();
+    state.fontWin.image = makeCodeFont();
+    state.fontTitle.image = makeCodeFont();
+    createGameImages(state);
+    // The sign has key-colour pixels of its own: where the machine is opaque
+    // behind them, each visible phase uncovers what the hidden one covered.
+    for (int32_t y = 0; y < state.imgSign->height; ++y)
+      for (int32_t x = 0; x < state.imgSign->width; ++x)
+        setPixel(*state.imgSign, x, y, (x / 8 + y / 8) % 3 == 0 ? kKeyColour : 0xFF5151A0u + uint32_t(x));
+    for (int32_t y = 0; y < state.imgPayouts->height; ++y)
+      for (int32_t x = 0; x < state.imgPayouts->width; ++x)
+        setPixel(*state.imgPayouts, x, y, x % 9 == 0 ? kKeyColour : 0xFF7070E0u);
+    frame = gfxCreateImage(kScreenWidth, kScreenHeight);
+    expected = gfxCreateImage(kScreenWidth, kScreenHeight);
+    plainCanvas = gfxCreateImage(kScreenWidth, kScreenHeight);
+  }
+  void TearDown() override {
+    testClearClock();
+    for (GfxImage* image : {state.canvas, state.imgMachine, state.imgSign, state.imgReelStrip, state.imgHudPanel,
+                            state.imgPayouts, frame, expected, plainCanvas})
+      gfxDestroyImage(image);
+    releaseFont(state.fontHud);
+    releaseFont(state.fontWin);
+    releaseFont(state.fontTitle);
+  }
+
+  void drawExpected(int32_t n) {
+    fill(expected, kOpaqueBlack);
+    drawDots(expected, n);
+    if (clockSeconds() - signToggledAt > 1.0) {
+      signVisible = !signVisible;
+      signToggledAt = clockSeconds();
+    }
+    gfxBlit(plainCanvas, 0.0f, 0.0f, state.imgMachine, nullptr, GfxBlitMode::Keyed);
+    if (signVisible)
+      gfxBlit(plainCanvas, float(kSignArea.x), float(kSignArea.y), state.imgSign, nullptr, GfxBlitMode::Opaque);
+    drawHudPanel(state, expected);
+    gfxBlit(expected, 0.0f, 0.0f, plainCanvas, nullptr, GfxBlitMode::Keyed);
+    drawHelpCard(state, expected);
+  }
+
+  void drawAsTheLoopDoes(int32_t n) {
+    // Whatever the frame held before must not matter.
+    fill(frame, 0xFF00A000u + uint32_t(n));
+    clearAroundMachine(state, frame);
+    drawDots(frame, n);
+    drawScene(state, frame);
+    drawHelpCard(state, frame);
+  }
+};
+
+TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
+  const CachedSceneCase& c = GetParam();
+  if (c.machine == Machine::WithHoles) paintMachineWithHoles(*state.imgMachine);
+  if (c.banner) {
+    state.bannerMode = 1;
+    state.lastWin = 1000;
+    state.bannerUntil = kNow + 1.7;
+  }
+  if (c.help) state.helpShownAt = kNow - 6.5;
+  // Through four sign phases, the banner's end and the card's.
+  for (int32_t n = 0; n < 16; ++n) {
+    testSetClock(kNow + 0.3 * n);
+    const int32_t bannerBefore = state.bannerMode;
+    drawExpected(n);
+    const int32_t bannerAfter = state.bannerMode;
+    state.bannerMode = bannerBefore;
+    drawAsTheLoopDoes(n);
+    ASSERT_EQ(state.bannerMode, bannerAfter) << c.name << " frame " << n;
+    size_t differ = 0;
+    for (size_t i = 0; i < frame->pixels.size(); ++i) differ += frame->pixels[i] != expected->pixels[i];
+    ASSERT_EQ(differ, 0u) << c.name << " frame " << n << ", sign " << (signVisible ? "shown" : "hidden");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, CachedSceneFixture,
+    ::testing::Values(CachedSceneCase{"machine with holes", Machine::WithHoles, false, false},
+                      CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true},
+                      CachedSceneCase{"missing machine picture", Machine::Missing, false, false},
+                      CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true}),
+    [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
+
+}  // namespace
