@@ -61,13 +61,16 @@ void sleepMs(int32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return;
   }
+  // Even a wait cut short lasts one slice, so a caller that waits in a loop
+  // (the starfield's stop, right after Escape) does not spin.
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!inputKeyPressPending()) {
+  for (;;) {
     auto now = std::chrono::steady_clock::now();
     if (now >= end) return;
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
         end - now, std::chrono::milliseconds(kSliceMs)));
     inputPump();
+    if (inputKeyPressPending()) return;
   }
 }
 

@@ -61,6 +61,12 @@ TEST_F(SleepTest, RecentPressEndsALaterLongSleepEarly) {
   EXPECT_LT(timedSleep(1000), 500.0);
 }
 
+TEST_F(SleepTest, LongSleepCutShortStillLastsASlice) {
+  // A caller waiting in a loop while a key is pending must not spin.
+  testSetKey(1, true);
+  for (int i = 0; i < 5; ++i) EXPECT_GE(timedSleep(1000), 1.0);
+}
+
 TEST_F(SleepTest, SleepsUnder100MsAreNotCutShort) {
   testSetKey(1, true);
   EXPECT_GE(timedSleep(60), 55.0);
