@@ -6,11 +6,16 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "presentation/bitmap_font.h"
 #include "platform/gfx.h"
 
 // Queues a message.
 void tickerAppend(GameState& state, const std::string& message);
 // Draws this frame's line and drops the message on show after 3 seconds.
 void drawTicker(GameState& state, GfxImage* target);
+// The jackpot line's thousands separator, one byte the font draws: the
+// locale's (as the locale writes it), with any kind of space as a plain space,
+// or a comma when the font cannot draw it.
+std::string jackpotSeparator(const std::string& fromLocale, const BitmapFont& font);
 // Forgets when the last message was dropped; for tests.
 void resetTickerTimer();

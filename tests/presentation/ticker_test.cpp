@@ -119,36 +119,83 @@ TEST_F(TickerFixture, IdleTickerShowsTheGroupedJackpot) {
   EXPECT_EQ(readCodeText(*target, 307, 95, 1, kBlack), "_");
 }
 
-// The separator is the user's and is read once per run, so the check runs in
-// a fresh process under a German locale compiled for it.
+// The locale writes its separator in its own character set; the line gets one
+// byte the font can draw, a comma when there is none.
+TEST(TickerSeparator, OneCharacterTheFontDraws) {
+  BitmapFont codeFont{makeCodeFont()};
+  // Digits only: no space, no full stop.
+  BitmapFont digitFont{makeFontImage('0', std::vector<uint8_t>(10, 2), 8, [](int32_t, int32_t c, int32_t) {
+    return c == 0 ? 0xFFFFFFFFu : kKeyColour;
+  })};
+  BitmapFont builtin{};
+  const struct {
+    const char* name;
+    std::string fromLocale;
+    const BitmapFont& font;
+    std::string expected;
+  } cases[] = {
+      {"German full stop", ".", codeFont, "."},
+      {"C locale: none", "", codeFont, ","},
+      {"French narrow no-break space U+202F", "\xE2\x80\xAF", codeFont, " "},
+      {"no-break space U+00A0 in UTF-8", "\xC2\xA0", codeFont, " "},
+      {"no-break space in a Latin-1 locale", "\xA0", codeFont, " "},
+      {"figure space U+2007", "\xE2\x80\x87", codeFont, " "},
+      {"thin space U+2009", "\xE2\x80\x89", codeFont, " "},
+      {"Swiss apostrophe U+2019: no glyph", "\xE2\x80\x99", codeFont, ","},
+      {"plain apostrophe", "'", codeFont, "'"},
+      {"two characters", "..", codeFont, ","},
+      {"cut UTF-8 sequence", "\xE2\x80", codeFont, ","},
+      {"font without a space", "\xE2\x80\xAF", digitFont, ","},
+      {"font without a full stop", ".", digitFont, ","},
+      {"built-in font draws a space", "\xE2\x80\xAF", builtin, " "},
+      {"built-in font: Latin-1 beyond ASCII", "\xB7", builtin, ","},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jackpotSeparator(c.fromLocale, c.font), c.expected) << c.name;
+  releaseFont(codeFont);
+  releaseFont(digitFont);
+}
+
+// The separator is the user's and is read once per run, so each locale is
+// checked in a fresh process, under locales compiled for the test.
 TEST(TickerLocale, JackpotIsGroupedWithTheUsersSeparator) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The child process inherits the locale the parent built.
+  const std::pair<std::string, std::string> cases[] = {
+      {"de_DE", "JACKPOT 1.234.567"},  // a full stop
+      {"fr_FR", "JACKPOT 1 234 567"},  // U+202F, drawn as a plain space and centred as one
+      {"de_CH", "JACKPOT 1,234,567"},  // U+2019, which the font lacks
+  };
+  // The child processes inherit the locales the parent built.
   std::optional<TempDir> locales;
-  if (!std::getenv("TORVEL_TEST_GERMAN_LOCALE")) {
+  if (!std::getenv("TORVEL_TEST_LOCALES")) {
     locales.emplace();
-    const std::string command = "localedef -i de_DE -f UTF-8 " + locales->file("de_DE.UTF-8") + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "needs localedef and the de_DE locale source";
-    setenv("TORVEL_TEST_GERMAN_LOCALE", "1", 1);
+    for (const auto& [name, line] : cases) {
+      const std::string command = "localedef -i " + name + " -f UTF-8 " + locales->file(name + ".UTF-8") + " >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << "needs localedef and the " << name << " locale source";
+    }
+    setenv("TORVEL_TEST_LOCALES", "1", 1);
     setenv("LOCPATH", locales->path.c_str(), 1);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
   }
-  EXPECT_EXIT(
-      {
-        GameState state;
-        state.fontTitle.image = makeCodeFont();
-        GfxImage* target = gfxCreateImage(800, 600);
-        fill(target, kBlack);
-        state.jackpot = 1234567;
-        drawTicker(state, target);
-        const std::string line = readFramedText(*target, 400 - 7 * 17, 95, 17, kBlack);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::exit(line == framed("JACKPOT 1.234.567") ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  for (const auto& [name, expected] : cases) {
+    setenv("LC_ALL", (name + ".UTF-8").c_str(), 1);
+    EXPECT_EXIT(
+        {
+          GameState state;
+          state.fontTitle.image = makeCodeFont();
+          GfxImage* target = gfxCreateImage(800, 600);
+          fill(target, kBlack);
+          state.jackpot = 1234567;
+          drawTicker(state, target);
+          const int32_t length = static_cast<int32_t>(expected.size());
+          const std::string line = readFramedText(*target, 400 - 7 * length, 95, expected.size(), kBlack);
+          std::fprintf(stderr, "%s\n", line.c_str());
+          std::exit(line == framed(expected) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << name;
+  }
   unsetenv("LC_ALL");
   unsetenv("LOCPATH");
-  unsetenv("TORVEL_TEST_GERMAN_LOCALE");
+  unsetenv("TORVEL_TEST_LOCALES");
 }
 
 }  // namespace
