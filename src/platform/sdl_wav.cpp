@@ -58,7 +58,9 @@ bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t c
   }
   const uint64_t inBytes = decoded.length - decoded.length % frameBytes;
   if (inBytes == 0) {
-    return fail(error, "no sample data");
+    // A well-formed sound with no samples: it loads, and plays nothing.
+    wave = WaveData{};
+    return true;
   }
 
   SDL_AudioCVT cvt{};
@@ -72,7 +74,7 @@ bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t c
       return fail(error, "sound too long");
     }
     keepSamples(wave, decoded.data, inBytes, channels);
-    return wave.frames > 0 ? true : fail(error, "no sample data");
+    return true;
   }
 
   // The converter works in place in a buffer len_mult times the input.
@@ -92,6 +94,7 @@ bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t c
   if (SDL_ConvertAudio(&cvt) < 0) {
     return fail(error, SDL_GetError());
   }
+  // Too short to leave a frame at the output rate: an empty sound as well.
   keepSamples(wave, work.get(), static_cast<uint64_t>(cvt.len_cvt), channels);
-  return wave.frames > 0 ? true : fail(error, "no sample data after conversion");
+  return true;
 }

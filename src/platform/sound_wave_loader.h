@@ -18,7 +18,8 @@ struct WaveData {
 };
 
 // Decodes a WAV file's bytes (emptied on the way) to 16-bit at sampleRate with
-// channels. Returns false with a reason in error; a sound without any frame
-// after conversion counts as a failure.
+// channels. Returns false with a reason in error. A well-formed file without
+// samples (or with too few to make one frame after conversion) is a sound of
+// no frames, which plays nothing.
 bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
                      std::string& error);

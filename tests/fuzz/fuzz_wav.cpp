@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   int64_t frames = 0;
-  if (sndWaveFrames(wave, &frames) != 1 || frames <= 0) std::abort();
+  if (sndWaveFrames(wave, &frames) != 1 || frames < 0) std::abort();  // an empty sound has 0
   // Playing it makes the audio thread read the converted samples.
   int32_t sound = -1;
   if (size % 8 == 0 && sndCreateSound(wave, &sound) == 1) sndPlaySound(sound, 1);

@@ -102,6 +102,29 @@ TEST_F(Effects, AnUnloadableCasinoLeavesSlotPayoffAsSoundZeroAndTheAmbienceLoops
   }
 }
 
+// An effect whose file holds no samples keeps its own handle, so its event
+// plays nothing rather than sound 0 (the ambience).
+TEST_F(Effects, AnEmptyWellFormedEffectLoadsAndPlaysNothing) {
+  for (const char* name : kEffectFiles) {
+    writeEffect(name);
+  }
+  writeFile("sounds/coin_drop.wav", wavBytes(wavFormat(1, 2, 44100, 16), {}));
+  SoundSet sounds;
+  TraceRecorder trace;
+  initSound();
+  loadSoundSet(sounds);
+
+  std::vector<std::string> expected = {"Sound Initialized!"};
+  for (int32_t i = 0; i < 5; ++i) {
+    append(expected, loadedLines(kEffectFiles[i], i));
+  }
+  EXPECT_EQ(trace.lines, expected);
+  ASSERT_EQ(sounds.slots[kSlotCoinDrop], 2);
+  EXPECT_EQ(sndPlaySound(sounds.slots[kSlotCoinDrop], 1), 1);
+  EXPECT_EQ(loopsOf(sounds.slots[kSlotCoinDrop]), 0) << "nothing to play";
+  EXPECT_EQ(loopsOf(sounds.slots[kSlotCasino]), 0) << "the ambience does not stand in for it";
+}
+
 TEST_F(Effects, NoSoundFolderFailsEveryLoadAndTheGameGoesOn) {
   SoundSet sounds;
   TraceRecorder trace;

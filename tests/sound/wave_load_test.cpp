@@ -124,7 +124,8 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
       {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', ' ', 'f', 'i', 'l', 'e', '!'}, -1},
       {"cut inside the header", firstBytes(nativeWav(hundredFrames), 30), -1},
       {"no data chunk", withoutDataChunk(), -1},
-      {"empty data chunk", nativeWav({}), -1},
+      // Well-formed, no samples: a sound that plays nothing.
+      {"empty data chunk", nativeWav({}), 0},
       {"zero channels", wavBytes(wavFormat(1, 0, 44100, 16), pcm16(hundredFrames)), -1},
       {"zero sample rate", wavBytes(wavFormat(1, 2, 0, 16), pcm16(hundredFrames)), -1},
       {"12-bit samples", wavBytes(wavFormat(1, 2, 44100, 12), pcm16(hundredFrames)), -1},
@@ -134,7 +135,7 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
        100},
       {"data chunk claims 4 GB", wavBytes(wavFormat(1, 2, 44100, 16), pcm16(hundredFrames), 0xFFFFFFFFll), 100},
       {"data cut inside a frame", firstBytes(nativeWav(hundredFrames), 44 + 4 * 50 + 3), 50},
-      {"converts to no frame at all", wavBytes(wavFormat(1, 1, 4000000, 8), pcm8(50, 128)), -1},
+      {"converts to no frame at all", wavBytes(wavFormat(1, 1, 4000000, 8), pcm8(50, 128)), 0},
       // 1 Hz to 44100 Hz stereo would need gigabytes.
       {"converts to gigabytes", wavBytes(wavFormat(1, 1, 1, 8), pcm8(200000, 128)), -1},
       {"converts to gigabytes at 100 Hz", wavBytes(wavFormat(1, 1, 100, 16), pcm16(std::vector<int16_t>(200000, 0))), -1},
@@ -155,8 +156,9 @@ TEST_F(LoadingEngine, BadFilesFailOrLoadOnlyWhatTheyHold) {
       ASSERT_EQ(sndCreateSound(wave, &sound), 1);
       sndPlaySound(sound, 1);
       const std::vector<int16_t> out = mix(static_cast<int32_t>(c.framesLoaded) + 10);
-      EXPECT_EQ(out[0], 1234);
+      EXPECT_EQ(out[0], c.framesLoaded > 0 ? 1234 : 0);
       EXPECT_EQ(out[out.size() - 1], 0);
+      EXPECT_EQ(loopsOf(sound), 0);
     }
   }
   EXPECT_EQ(loadWave(nativeWav(hundredFrames)), nextWave) << "the engine goes on after every bad file";
