@@ -1,39 +1,52 @@
 // The one place the loaders read files.
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <new>
 
 #include "platform/gfx.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
 };
 
 }  // namespace
 
-// A regular file over the limit is refused unread; whatever the file is, no
-// more than the limit is ever read.
+// Only a regular file is read: a FIFO, a device (such as /dev/zero) or a
+// folder is refused, and opening without blocking means a FIFO nobody writes
+// to cannot hold the caller. A file over the limit is refused unread, and no
+// more than its size and one byte is ever read (a file that grows meanwhile
+// fails).
 int readFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platformPath(path).c_str(), "rb"));
-  if (!file) return 0;
-  std::vector<uint8_t> data;
+  Descriptor file;
+  file.fd = open(platformPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file.fd < 0) return 0;
   struct stat status {};
-  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode)) {
-    if (static_cast<uint64_t>(status.st_size) > maxBytes) return 0;
-    data.reserve(static_cast<size_t>(status.st_size));
+  if (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  if (status.st_size < 0 || static_cast<uint64_t>(status.st_size) > maxBytes) return 0;
+  try {
+    std::vector<uint8_t> data(static_cast<size_t>(status.st_size) + 1);  // one more byte tells a grown file
+    size_t got = 0;
+    while (got < data.size()) {
+      const ssize_t n = read(file.fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return 0;
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got > static_cast<size_t>(status.st_size)) return 0;  // grew while read: no whole file to give
+    data.resize(got);
+    bytes.swap(data);
+  } catch (const std::bad_alloc&) {
+    return 0;  // too big for the memory left: a failed load like any other
   }
-  uint8_t chunk[1 << 16];
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    if (got > maxBytes - data.size()) return 0;
-    data.insert(data.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
-  }
-  if (std::ferror(file.get())) return 0;
-  bytes.swap(data);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -71,20 +72,23 @@ BitmapFont loadBitmapFont(const std::string& name) {
   return font;
 }
 
-GfxImage* loadFontImage(const std::string& path) {
+// Running out of memory on the way gives no image, like any other failure.
+GfxImage* loadFontImage(const std::string& path) try {
   if (!hasBmpEnding(path)) return nullptr;
   const std::string stem = path.substr(0, path.size() - 4);
   // A missing descriptor reads as empty text, which formatTag rejects; a
   // missing sheet leaves the glyphs key colour.
   std::vector<uint8_t> descriptor;
   std::vector<uint8_t> sheet;
-  readFileBytes(stem + ".descriptor", kMaxDataFileBytes, descriptor);
+  readFileBytes(stem + ".descriptor", kMaxDescriptorBytes, descriptor);
   readFileBytes(stem + ".bmp", kMaxDataFileBytes, sheet);
   const std::string_view text(reinterpret_cast<const char*>(descriptor.data()), descriptor.size());
   return loadFontImageFromMemory(text, sheet.data(), sheet.size());
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-GfxImage* loadFontImageFromMemory(std::string_view descriptorText, const uint8_t* sheetBytes, size_t sheetSize) {
+GfxImage* loadFontImageFromMemory(std::string_view descriptorText, const uint8_t* sheetBytes, size_t sheetSize) try {
   std::istringstream descriptor{std::string(descriptorText)};
   const int32_t sheetWidth = readDescriptorValue(descriptor);
   const int32_t glyphHeight = readDescriptorValue(descriptor);
@@ -115,6 +119,8 @@ GfxImage* loadFontImageFromMemory(std::string_view descriptorText, const uint8_t
   gfxBlit(image, 0.0f, 1.0f, sheet, nullptr, GfxBlitMode::Opaque);
   gfxDestroyImage(sheet);
   return image;
+} catch (const std::bad_alloc&) {
+  return nullptr;  // before the images exist: nothing else can throw once they do
 }
 
 void releaseFont(BitmapFont& font) {

@@ -19,6 +19,8 @@ struct BitmapFont {
 constexpr int32_t kMaxFontSheetWidth = 256 * 255;
 constexpr int32_t kMaxFontGlyphHeight = 1024;
 constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 24;
+// Largest descriptor read: 256 glyph lines of seven numbers take a few KB.
+constexpr uint64_t kMaxDescriptorBytes = 1ull << 20;
 
 // Builds a font from its folder name: loadFontImage(name + "\font.bmp").
 BitmapFont loadBitmapFont(const std::string& name);

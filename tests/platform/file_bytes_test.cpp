@@ -1,7 +1,12 @@
 // The loaders' one file reader: whole files, the size limit, and files that
 // are not there or are no regular file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,42 @@ TEST_F(FileBytesTest, MissingFilesFoldersAndEndlessDevicesFail) {
   EXPECT_EQ(readFileBytes("", 100, bytes), 0);
   // Not a regular file: its size says nothing, so the limit bounds the read.
   EXPECT_EQ(readFileBytes("/dev/zero", 200000, bytes), 0);
+  EXPECT_TRUE(bytes.empty());
+}
+
+// Whatever it is named, only a regular file is read: a FIFO would block the
+// opener until someone writes to it, a device may never end.
+TEST_F(FileBytesTest, FifosDevicesAndLinksToThemAreRefusedWithoutBlocking) {
+  const std::string fifo = dir.file("fifo.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string endless = dir.file("endless.descriptor");
+  std::filesystem::create_symlink("/dev/zero", endless);
+  const std::string regular = write("real.bmp", {'B', 'M'});
+  const std::string linkToRegular = dir.file("link.bmp");
+  std::filesystem::create_symlink(regular, linkToRegular);
+  const std::pair<const char*, std::string> refused[] = {
+      {"a FIFO nobody writes to", fifo}, {"a link to /dev/zero", endless}, {"/dev/null", "/dev/null"}};
+  for (const auto& [name, path] : refused) {
+    std::vector<uint8_t> bytes = {9};
+    EXPECT_EQ(readFileBytes(path, 1 << 20, bytes), 0) << name;
+    EXPECT_TRUE(bytes.empty()) << name;
+  }
+  // A FIFO that has a writer and data waiting is still no file.
+  const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "BM", 2), 2);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(readFileBytes(fifo, 1 << 20, bytes), 0);
+  close(writer);
+  EXPECT_EQ(readFileBytes(linkToRegular, 100, bytes), 1) << "a link to a regular file is read";
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{'B', 'M'}));
+}
+
+TEST_F(FileBytesTest, ASparseFileOfGigabytesIsRefusedUnread) {
+  const std::string path = dir.write("huge.descriptor", std::string("1352,28,1,0,32,126\n"));
+  ASSERT_EQ(truncate(path.c_str(), 4ll << 30), 0);  // costs no disk
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(readFileBytes(path, kMaxDataFileBytes, bytes), 0);
   EXPECT_TRUE(bytes.empty());
 }
 

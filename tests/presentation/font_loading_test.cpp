@@ -1,6 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "presentation/bitmap_font.h"
@@ -159,6 +164,33 @@ TEST(FontLoading, MissingFilesAreLikeMissingBytes) {
   EXPECT_EQ(fromFiles->pixels, fromBytes->pixels);
   gfxDestroyImage(fromFiles);
   gfxDestroyImage(fromBytes);
+}
+
+// A real descriptor is a few KB: a longer one, or one that never ends, is
+// refused before it is read, like a missing one.
+TEST(FontLoading, DescriptorsOverTheLimitOrEndlessAreRefused) {
+  const auto padded = [](size_t size) {
+    return std::string(kDescriptor) + std::string(size - std::strlen(kDescriptor), '\n');
+  };
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    bool loads;
+  } cases[] = {
+      {"padded to the limit", [&](const TempDir& d) { d.write("font.descriptor", padded(kMaxDescriptorBytes)); }, true},
+      {"one byte over", [&](const TempDir& d) { d.write("font.descriptor", padded(kMaxDescriptorBytes + 1)); }, false},
+      {"a link to /dev/zero",
+       [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.file("font.descriptor")); }, false},
+      {"a FIFO", [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("font.descriptor").c_str(), 0600), 0); }, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.make(dir);
+    writeBmp24(dir.file("font.bmp"), 6, 4, sheetPixel);
+    GfxImage* image = loadFontImage(dir.file("font.bmp"));
+    EXPECT_EQ(image != nullptr, c.loads) << c.name;
+    gfxDestroyImage(image);
+  }
 }
 
 TEST(FontLoading, SheetLargerThanDescribedIsCroppedSmallerLeavesKey) {
