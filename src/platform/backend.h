@@ -52,6 +52,8 @@ void backendCloseAudio();
 bool backendDecodeBmp(const uint8_t* bytes, size_t size, GfxImage& picture);
 // Decodes a WAV file's bytes and converts the sound to 16-bit at sampleRate
 // with channels. May empty bytes once it no longer needs them. Returns false
-// with the reason in error; a sound without any frame counts as a failure.
-bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
-                      std::string& error);
+// with the reason in error, also for a sound that would take more than
+// maxWaveBytes once converted (checked before converting, and converting needs
+// no more than kMaxConvertWorkBytes); a sound without samples has no frames.
+bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+                      WaveData& wave, std::string& error);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/backend.h"
@@ -30,7 +31,8 @@ int64_t claimedPixels(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image) {
+// Running out of memory while decoding is a failed load like any other.
+int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image) try {
   GfxImage* target = image ? image : windowSurface();
   if (!target || !bytes || size == 0 || size > kMaxDataFileBytes) return 0;
   if (claimedPixels(bytes, size) > kMaxBmpPixels) return 0;
@@ -43,6 +45,8 @@ int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image) {
                 picture.pixels.data() + static_cast<size_t>(y) * picture.width, static_cast<size_t>(width) * 4);
   }
   return 1;
+} catch (const std::bad_alloc&) {
+  return 0;
 }
 
 int gfxLoadBmp(const std::string& path, GfxImage* image) {

@@ -36,8 +36,8 @@ void keepSamples(WaveData& wave, const Uint8* bytes, uint64_t byteCount, int32_t
 
 }  // namespace
 
-bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
-                      std::string& error) {
+bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+                      WaveData& wave, std::string& error) {
   if (bytes.size() > INT_MAX) {
     return fail(error, "file too large");
   }
@@ -70,7 +70,7 @@ bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t c
     return fail(error, SDL_GetError());
   }
   if (build == 0) {
-    if (inBytes > kMaxWaveBytes) {
+    if (inBytes > maxWaveBytes) {
       return fail(error, "sound too long");
     }
     keepSamples(wave, decoded.data, inBytes, channels);
@@ -79,7 +79,7 @@ bool backendDecodeWav(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t c
 
   // The converter works in place in a buffer len_mult times the input.
   const uint64_t workBytes = inBytes * static_cast<uint64_t>(cvt.len_mult);
-  if (workBytes > kMaxConvertWorkBytes || static_cast<double>(inBytes) * cvt.len_ratio > kMaxWaveBytes) {
+  if (workBytes > kMaxConvertWorkBytes || static_cast<double>(inBytes) * cvt.len_ratio > static_cast<double>(maxWaveBytes)) {
     return fail(error, "sound too long after conversion");
   }
   std::unique_ptr<Uint8[]> work(new (std::nothrow) Uint8[workBytes]);

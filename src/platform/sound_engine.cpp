@@ -1,6 +1,7 @@
 #include "platform/sound_engine.h"
 
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -89,10 +90,22 @@ Sound* validSound(int32_t sound, LoadedWave** wave) {
 uint32_t ownerOf(int32_t sound) { return static_cast<uint32_t>(sound) + 1u; }
 
 // Decodes bytes into the first free wave number: 1 and *wave, or 0.
-int addWave(std::vector<uint8_t>& bytes, int32_t* wave) {
+// Bytes of converted samples the engine holds, against kMaxWaveTotalBytes.
+uint64_t heldWaveBytes() {
+  uint64_t held = 0;
+  for (const auto& w : engine.waves) {
+    if (w) held += w->data.samples.size() * sizeof(int16_t);
+  }
+  return held;
+}
+
+// Running out of memory on the way is a failed load like any other.
+int addWave(std::vector<uint8_t>& bytes, int32_t* wave) try {
   auto loaded = std::make_unique<LoadedWave>();
   std::string error;
-  if (!decodeWaveBytes(bytes, engine.sampleRate, engine.channels, loaded->data, error)) {
+  const uint64_t held = heldWaveBytes();
+  const uint64_t room = held < kMaxWaveTotalBytes ? kMaxWaveTotalBytes - held : 0;
+  if (!decodeWaveBytes(bytes, engine.sampleRate, engine.channels, room, loaded->data, error)) {
     return 0;
   }
   loaded->serial = ++engine.waveSerials;
@@ -107,6 +120,8 @@ int addWave(std::vector<uint8_t>& bytes, int32_t* wave) {
   }
   *wave = static_cast<int32_t>(slot);
   return 1;
+} catch (const std::bad_alloc&) {
+  return 0;
 }
 
 }  // namespace
@@ -152,8 +167,12 @@ int sndLoadWavFromMemory(const uint8_t* bytes, size_t size, int32_t* wave) {
   if (!engine.running || (bytes == nullptr && size > 0) || size > kMaxDataFileBytes) {
     return 0;
   }
-  std::vector<uint8_t> copy(bytes, bytes + size);
-  return addWave(copy, wave);
+  try {
+    std::vector<uint8_t> copy(bytes, bytes + size);
+    return addWave(copy, wave);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 int sndFreeWave(int32_t wave) {

@@ -46,12 +46,12 @@ void clampChunksToFile(std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
-                     std::string& error) {
+bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+                     WaveData& wave, std::string& error) {
   if (bytes.size() > kMaxDataFileBytes) {
     error = "file too large";
     return false;
   }
   clampChunksToFile(bytes);
-  return backendDecodeWav(bytes, sampleRate, channels, wave, error);
+  return backendDecodeWav(bytes, sampleRate, channels, maxWaveBytes, wave, error);
 }

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-// Largest sound kept after conversion (about 25 minutes of 44.1 kHz stereo);
-// a converter's working buffer may be larger. Files are capped at
-// kMaxDataFileBytes (gfx.h).
-constexpr uint64_t kMaxWaveBytes = 256ull << 20;
-constexpr uint64_t kMaxConvertWorkBytes = 1024ull << 20;
+// What all the sounds an engine holds may take together after conversion
+// (about 6 minutes of 44.1 kHz stereo): conversion can multiply a file's size
+// a thousandfold, and its time grows with what it writes, so this bounds both
+// the memory and the time of loading any set of files. A converter's working
+// buffer may be larger, up to kMaxConvertWorkBytes, and is freed at once.
+// Files are capped at kMaxDataFileBytes (gfx.h).
+constexpr uint64_t kMaxWaveTotalBytes = 64ull << 20;
+constexpr uint64_t kMaxConvertWorkBytes = 256ull << 20;
 
 // Converted sound: 16-bit signed, native order, interleaved.
 struct WaveData {
@@ -21,5 +24,7 @@ struct WaveData {
 // channels. Returns false with a reason in error. A well-formed file without
 // samples (or with too few to make one frame after conversion) is a sound of
 // no frames, which plays nothing.
-bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, WaveData& wave,
-                     std::string& error);
+// A sound that would take more than maxWaveBytes after conversion is refused
+// before it is converted.
+bool decodeWaveBytes(std::vector<uint8_t>& bytes, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+                     WaveData& wave, std::string& error);
