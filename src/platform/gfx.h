@@ -145,8 +145,9 @@ void debugTrace(const std::string& line);
 // Path as the platform opens it: '\' separators become '/'.
 std::string platformPath(const std::string& path);
 // Largest data file the loaders read (pictures, fonts, sounds): a picture at
-// the 16 Mi pixel limit in 24 bits fits, and reading one takes milliseconds.
-constexpr uint64_t kMaxDataFileBytes = 64ull << 20;
+// the 4 Mi pixel limit in 24 bits fits. With the limits on pictures and on
+// sounds these bound what any set of data files can cost at start-up.
+constexpr uint64_t kMaxDataFileBytes = 16ull << 20;
 // Reads the whole file at path (opened as platformPath gives it) into bytes.
 // Returns 0, bytes empty, when it cannot be opened or read or holds more than
 // maxBytes.

@@ -6,12 +6,12 @@
 #include <vector>
 
 // What all the sounds an engine holds may take together after conversion
-// (about 6 minutes of 44.1 kHz stereo): conversion can multiply a file's size
+// (about 3 minutes of 44.1 kHz stereo): conversion can multiply a file's size
 // a thousandfold, and its time grows with what it writes, so this bounds both
 // the memory and the time of loading any set of files. A converter's working
 // buffer may be larger, up to kMaxConvertWorkBytes, and is freed at once.
 // Files are capped at kMaxDataFileBytes (gfx.h).
-constexpr uint64_t kMaxWaveTotalBytes = 64ull << 20;
+constexpr uint64_t kMaxWaveTotalBytes = 32ull << 20;
 constexpr uint64_t kMaxConvertWorkBytes = 256ull << 20;
 
 // Converted sound: 16-bit signed, native order, interleaved.

@@ -15,10 +15,10 @@ struct BitmapFont {
 };
 
 // Largest sheet a descriptor may ask for: 256 glyphs of 255 columns side by
-// side, at most 1024 rows, at most 16 Mi pixels in all. Larger gives no image.
+// side, at most 1024 rows, at most 4 Mi pixels in all. Larger gives no image.
 constexpr int32_t kMaxFontSheetWidth = 256 * 255;
 constexpr int32_t kMaxFontGlyphHeight = 1024;
-constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 24;
+constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 22;
 // Largest descriptor read: 256 glyph lines of seven numbers take a few KB.
 constexpr uint64_t kMaxDescriptorBytes = 1ull << 20;
 

@@ -82,7 +82,7 @@ TEST_P(BmpClaimedSizeTest, HugeClaimIsRefusedWithoutTheMemory) {
 INSTANTIATE_TEST_SUITE_P(Claims, BmpClaimedSizeTest,
                          ::testing::Values(ClaimCase{"narrow_and_tall_8bit", 4, 536870916, 8, false, 0},
                                            ClaimCase{"top_down_24bit", 20000, -20000, 24, false, 0},
-                                           ClaimCase{"just_over_the_limit", 4097, 4096, 24, false, 0},
+                                           ClaimCase{"just_over_the_limit", 2049, 2048, 24, false, 0},
                                            ClaimCase{"old_core_header", 65535, 65535, 8, true, 0},
                                            // The header itself cut short: the reader takes the
                                            // missing bytes as 0 and still believes the size.
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Claims, BmpClaimedSizeTest,
 
 // The limit sits above any picture the game loads: a large sheet still loads.
 TEST(BmpClaimedSize, PictureAtTheLimitStillLoads) {
-  std::vector<uint8_t> bytes = claimingBmp(4096, 4096, 8, false);
-  bytes.resize(bytes.size() - 64 + 4096 * 4096, 1);  // every pixel palette entry 1
+  std::vector<uint8_t> bytes = claimingBmp(2048, 2048, 8, false);
+  bytes.resize(bytes.size() - 64 + 2048 * 2048, 1);  // every pixel palette entry 1
   const size_t entry1 = 14 + 40 + 4;                 // palette entry 1: blue, green, red
   bytes[entry1] = 0x80;
   bytes[entry1 + 1] = 0;

@@ -20,17 +20,18 @@ class LoadLimits : public ::testing::Test {
 // 8-bit mono at 1 Hz: each byte becomes 44,100 stereo frames, 176,400 bytes.
 std::vector<uint8_t> oneHertz(size_t samples) { return wavBytes(wavFormat(1, 1, 1, 8), pcm8(samples, 130)); }
 
-uint64_t convertedBytes(size_t samples) { return samples * 44100ull * 4; }
+// A file that converts to about share of the total.
+std::vector<uint8_t> shareOfTheTotal(double share) {
+  return oneHertz(static_cast<size_t>(share * static_cast<double>(kMaxWaveTotalBytes) / (44100 * 4)));
+}
 
 TEST_F(LoadLimits, AllSoundsTogetherStayWithinTheTotal) {
-  ASSERT_LT(convertedBytes(238) + convertedBytes(119), kMaxWaveTotalBytes);
-  ASSERT_GT(convertedBytes(238) + convertedBytes(178), kMaxWaveTotalBytes);
-  const int32_t forty = loadWave(oneHertz(238));  // 40 MiB once converted
-  ASSERT_EQ(forty, 0);
-  EXPECT_EQ(loadWave(oneHertz(178)), -1) << "40 + 30 MiB is over the total";
-  EXPECT_EQ(loadWave(oneHertz(119)), 1) << "40 + 20 MiB fits";
-  ASSERT_EQ(sndFreeWave(forty), 1);
-  EXPECT_EQ(loadWave(oneHertz(178)), 0) << "a freed sound gives its room back";
+  const int32_t large = loadWave(shareOfTheTotal(0.6));
+  ASSERT_EQ(large, 0);
+  EXPECT_EQ(loadWave(shareOfTheTotal(0.5)), -1) << "0.6 + 0.5 of the total is over it";
+  EXPECT_EQ(loadWave(shareOfTheTotal(0.35)), 1) << "0.6 + 0.35 fits";
+  ASSERT_EQ(sndFreeWave(large), 1);
+  EXPECT_EQ(loadWave(shareOfTheTotal(0.5)), 0) << "a freed sound gives its room back";
 }
 
 // Five files of 1,444 bytes that would each grow to 247 MB.
