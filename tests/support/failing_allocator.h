@@ -1,6 +1,7 @@
 // An operator new that fails on demand, for tests of what running out of
 // memory does. Include it in exactly one file of a test program: it replaces
-// the program's global operator new and delete.
+// the program's global operator new and delete, the nothrow forms included
+// (they return nullptr where the others throw).
 #pragma once
 
 #include <atomic>
@@ -30,6 +31,16 @@ void* operator new(std::size_t size) {
   return block;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
