@@ -12,6 +12,7 @@
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
 #include "platform/sdl_keys.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -180,6 +181,32 @@ void backendCloseWindow() {
   SDL_DestroyWindow(window.sdl);
   window.sdl = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int32_t testQueueClickFlood(int32_t clicks) {
+  if (!windowOpen.load()) return 0;
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.windowID = SDL_GetWindowID(window.sdl);
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.clicks = 1;
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.state = SDL_RELEASED;
+  int32_t queued = 0;
+  while (queued < clicks && SDL_PushEvent(&press) == 1 && SDL_PushEvent(&release) == 1) ++queued;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.windowID = press.button.windowID;
+  escape.key.state = SDL_PRESSED;
+  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&escape);
+  return queued;
+}
+
+int32_t testQueuedEvents() {
+  return windowOpen.load() ? SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
 }
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }

@@ -49,6 +49,12 @@ void testSetKey(int32_t scancode, bool down);
 void testSetMouse(const GfxMouseState& state);
 // Stops feeding injected input and returns to the real devices.
 void testClearInput();
+// Puts clicks (a press and a release each) on the open window's event queue,
+// then an Escape key press, as a flood from the display would; returns the
+// clicks queued.
+int32_t testQueueClickFlood(int32_t clicks);
+// Events waiting on the window's event queue.
+int32_t testQueuedEvents();
 
 // ---- Sound engine -----------------------------------------------------------
 

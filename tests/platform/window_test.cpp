@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -127,6 +129,25 @@ TEST_F(WindowTest, MouseIsAllMinusOneWithoutAPointer) {
   testClearInput();
   EXPECT_EQ(gfxMouse(&state), 0);
   EXPECT_EQ(state.x, -1);
+}
+
+// A flood of clicks is handled a bounded batch per pump, so the frame loop
+// gets its turn between batches, and what waits behind the flood still comes.
+TEST_F(WindowTest, AFloodOfEventsIsHandledABatchAtATime) {
+  ASSERT_EQ(testQueueClickFlood(5000), 5000);
+  const int32_t queued = testQueuedEvents();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the next input call pumps
+  EXPECT_FALSE(gfxKeyDown(1)) << "one pump went through the whole flood";
+  const int32_t left = testQueuedEvents();
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, queued) << "the pump handled nothing";
+  int pumps = 1;
+  while (!gfxKeyDown(1) && pumps < 5000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++pumps;
+  }
+  EXPECT_TRUE(gfxKeyDown(1)) << "the Escape behind the flood never arrived";
+  EXPECT_EQ(testQueuedEvents(), 0);
 }
 
 TEST(WindowFailure, ReportsTheDriversErrorText) {
