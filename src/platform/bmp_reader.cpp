@@ -94,14 +94,14 @@ void defaultMasks(Layout& layout) {
 
 }  // namespace
 
-bool readBmp(const uint8_t* bytes, size_t size, BmpPicture& picture) {
-  picture = BmpPicture{};
+bool readBmp(const uint8_t* bytes, size_t size, GfxImage& picture) {
+  picture = GfxImage{};
   const Bytes in{bytes, bytes ? size : 0};
   Layout layout;
   if (!readLayout(in, layout) || !supported(layout)) return false;
   const int64_t width = layout.width;
   const int64_t rows = std::llabs(layout.height);
-  if (width <= 0 || rows <= 0 || width * rows > kMaxBmpPixels) return false;
+  if (width <= 0 || rows <= 0) return false;
   const size_t stride = static_cast<size_t>((width * layout.bits + 31) / 32 * 4);
   if (layout.pixelsAt > in.size || (in.size - layout.pixelsAt) / stride < static_cast<size_t>(rows)) return false;
   defaultMasks(layout);

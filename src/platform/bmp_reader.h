@@ -5,20 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-// Pictures claiming more pixels than this are refused before anything is
-// allocated: a header of a few bytes could otherwise cost gigabytes. The
-// largest font sheet is this size; the game's pictures are far smaller.
-constexpr int64_t kMaxBmpPixels = int64_t{1} << 24;
+#include "platform/gfx.h"
 
-// A decoded picture: pixels 0xAARRGGBB, top row first.
-struct BmpPicture {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint32_t> pixels;
-};
-
-// Decodes a whole BMP file held in memory. Returns false, leaving picture
-// empty, for anything that is not a complete uncompressed BMP.
-bool readBmp(const uint8_t* bytes, size_t size, BmpPicture& picture);
+// Decodes a whole BMP file held in memory into picture (its size, pixels
+// 0xAARRGGBB top row first). Returns false, leaving picture empty, for
+// anything that is not a complete uncompressed BMP. Pixel data must be in the
+// file, so a picture costs at most 32 times the file; callers refuse larger
+// claims before (gfx_bmp.cpp).
+bool readBmp(const uint8_t* bytes, size_t size, GfxImage& picture);

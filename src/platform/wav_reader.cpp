@@ -98,7 +98,7 @@ int16_t toSample(float v) {
 bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, WaveData& wave,
              std::string& error) {
   wave = WaveData{};
-  if (bytes == nullptr || size > kMaxWavFileBytes) return fail(error, "file too large or unreadable");
+  if (bytes == nullptr) return fail(error, "no file");
   if (sampleRate <= 0 || channels < 1 || channels > 2) return fail(error, "unsupported output format");
   Format format;
   const uint8_t* data = nullptr;

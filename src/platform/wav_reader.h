@@ -11,8 +11,8 @@
 #include "platform/sound_wave_loader.h"
 
 // Decodes a whole WAV file held in memory. Chunks that claim more than the
-// file holds are cut to the file; a file over kMaxWavFileBytes or a result
-// over kMaxWaveBytes is refused. Returns false with a reason in error; a
-// sound without any frame counts as a failure.
+// file holds are cut to the file; a result over kMaxWaveBytes is refused.
+// Returns false with a reason in error; a sound without any frame counts as
+// a failure.
 bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, WaveData& wave,
              std::string& error);

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/bmp_reader.h"
 #include "platform/gfx.h"
 #include "platform/sound_engine.h"
+#include "platform/sound_wave_loader.h"
 #include "platform/wav_reader.h"
 #include "sound/sound_fixtures.h"
 #include "support/bmp_encoder.h"
@@ -26,8 +25,9 @@ using namespace soundtest;
 namespace {
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  std::vector<uint8_t> bytes;
+  readFileBytes(path, kMaxDataFileBytes, bytes);
+  return bytes;
 }
 
 // ---- Pictures -------------------------------------------------------------------
@@ -113,20 +113,16 @@ std::vector<PictureCase> pictureCases() {
 }
 
 TEST(ReadersAgree, PicturesAsTheDesktopLoaderReadsThem) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("torvel_readers_" + std::to_string(getpid()) + ".bmp");
   for (const PictureCase& c : pictureCases()) {
     SCOPED_TRACE(c.name);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                 static_cast<std::streamsize>(c.bytes.size()));
-    BmpPicture ours;
+    GfxImage ours;
     const bool read = readBmp(c.bytes.data(), c.bytes.size(), ours);
     // The desktop loader writes into an image the picture's size, or a small
     // one when ours refused, to see that it refuses too.
     GfxImage* image = gfxCreateImage(read ? ours.width : 4, read ? ours.height : 4);
     ASSERT_NE(image, nullptr);
     const std::vector<uint32_t> before = image->pixels;
-    const int loaded = gfxLoadBmp(file.string(), image);
+    const int loaded = gfxLoadBmpFromMemory(c.bytes.data(), c.bytes.size(), image);
     if (c.agree == Agree::DesktopOnly) {
       EXPECT_FALSE(read);
       EXPECT_EQ(loaded, 1);
@@ -152,7 +148,6 @@ TEST(ReadersAgree, PicturesAsTheDesktopLoaderReadsThem) {
     }
     gfxDestroyImage(image);
   }
-  std::filesystem::remove(file);
 }
 
 // ---- Sounds ---------------------------------------------------------------------
@@ -220,17 +215,15 @@ int largestDifference(const std::vector<int16_t>& a, const std::vector<int16_t>&
 }
 
 TEST(ReadersAgree, SoundsAsTheDesktopLoaderConvertsThem) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("torvel_readers_" + std::to_string(getpid()) + ".wav");
   for (const SoundCase& c : soundCases()) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.bytes.empty() && c.expect != Expect::BothRefuse) << "data file missing";
-    writeFile(file.string(), c.bytes);
     WaveData ours;
     WaveData theirs;
     std::string error;
     const bool read = readWav(c.bytes.data(), c.bytes.size(), 44100, 2, ours, error);
-    const bool loaded = loadWaveFile(file.string(), 44100, 2, theirs, error);
+    std::vector<uint8_t> copy = c.bytes;
+    const bool loaded = decodeWaveBytes(copy, 44100, 2, theirs, error);
     if (c.expect == Expect::BothRefuse) {
       EXPECT_FALSE(read);
       EXPECT_FALSE(loaded);
@@ -249,18 +242,14 @@ TEST(ReadersAgree, SoundsAsTheDesktopLoaderConvertsThem) {
       EXPECT_LE(largestDifference(ours.samples, theirs.samples, 0.02), 1500);
     }
   }
-  std::filesystem::remove(file);
 }
 
-TEST(WavReader, MonoOutputFoldsChannelsAndFilesOverTheLimitAreRefused) {
+TEST(WavReader, MonoOutputFoldsTheChannels) {
   WaveData wave;
   std::string error;
   const std::vector<uint8_t> stereo = wavBytes(wavFormat(1, 2, 44100, 16), pcm16({1000, 3000, -2000, -4000}));
   ASSERT_TRUE(readWav(stereo.data(), stereo.size(), 44100, 1, wave, error));
   EXPECT_EQ(wave.samples, (std::vector<int16_t>{2000, -3000}));
-  const std::vector<uint8_t> big(static_cast<size_t>(kMaxWavFileBytes) + 1, 0);
-  EXPECT_FALSE(readWav(big.data(), big.size(), 44100, 2, wave, error));
-  EXPECT_EQ(error, "file too large or unreadable");
 }
 
 }  // namespace
