@@ -26,15 +26,30 @@ struct ThreadRuntime;
 thread_local ThreadRuntime* threadRuntime = nullptr;
 double threadClock();
 
+double secondsOf(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page's monotonic clock starts at 0 when the page loads. Moved to the
+// epoch, a stored time of 0 is long past, as it is after a system start.
+double clockStart() {
+  static const double start = secondsOf(CLOCK_REALTIME) - secondsOf(CLOCK_MONOTONIC);
+  return start;
+}
+#else
+double clockStart() { return 0.0; }
+#endif
+
 }  // namespace
 
 double clockSeconds() {
   if (threadRuntime) return threadClock();
   double fixed = clockOverride.load();
   if (!std::isnan(fixed)) return fixed;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return clockStart() + secondsOf(CLOCK_MONOTONIC);
 }
 
 void testSetClock(double seconds) { clockOverride.store(seconds); }
