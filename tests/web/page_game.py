@@ -52,6 +52,8 @@ class PageGame:
     touch screen; gesture: whether wait_window clicks the page once, as a
     player does to start the sound."""
 
+    quit_key = "Escape"  # the key that ends the game, from the game's facts
+
     def __init__(self, site, data_dir, missing=(), silent_ambience=False, viewport=(1024, 768), touch=False,
                  gesture=True):
         check(not missing, "the page's data is packaged whole")
@@ -169,11 +171,11 @@ class PageGame:
     # -- the end --
 
     def escape(self, limit):
-        """Presses Escape; the page must say the game ended with status 0 within limit seconds."""
-        self.ask("key", name="Escape", down=True)
+        """Presses the quit key; the page must say the game ended with status 0 within limit seconds."""
+        self.ask("key", name=self.quit_key, down=True)
         pressed = time.monotonic()
         time.sleep(0.08)
-        self.ask("key", name="Escape", down=False)
+        self.ask("key", name=self.quit_key, down=False)
         status = wait_for(lambda: self.ended() is not None and [self.ended()], limit + 20, 0.02,
                           "the page to say the game ended")[0]
         took = time.monotonic() - pressed

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of the browser build in headless Chromium.
 
-    web_e2e.py SCENARIO --site DIR --data DIR
+    web_e2e.py SCENARIO --site DIR --data DIR --facts TOOL
 
 SITE is the built page's folder, DATA the desktop build folder holding the
 generated data. The desktop scenarios (tests/e2e/e2e_game.py) run here
@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import e2e_game  # noqa: E402
 from e2e_game import Player, Scene  # noqa: E402
 from game_driver import SKIP, Failure, Skip, check, unavailable  # noqa: E402
+from game_facts import Facts  # noqa: E402
 from page_game import PageGame  # noqa: E402
 
 SHARED = ("startup", "bets_and_spins", "help_card")
@@ -68,11 +69,13 @@ def scenario_silent_until_a_gesture(args, scene):
         check(game.audio_position() == 0, "sound played before any gesture")
         game.evaluate("window.seenKeys = []; window.addEventListener('keydown', "
                       "(e) => seenKeys.push([e.code, e.defaultPrevented]))")
-        for name in ("F1", "F12", "KeyQ"):
+        facts = e2e_game.FACTS
+        keys = [facts.keys["insert_coin"], facts.keys["help"]]
+        for name in keys:
             game.key(name)
         seen = game.evaluate("seenKeys")
-        check(seen == [["F1", True], ["F12", True], ["KeyQ", True]], "browser defaults not withheld: %r" % seen)
-        # F1 was the first gesture: the ambience and the coin drop are heard.
+        check(seen == [[name, True] for name in keys], "browser defaults not withheld: %r" % seen)
+        # The first key was the first gesture: the ambience and the coin drop are heard.
         game.wait_audio(44100 // 2)
         peak = game.audio_peak(0, game.audio_position())
         print("peak of the first half second after the first key: %d" % peak)
@@ -115,8 +118,11 @@ def main():
     parser.add_argument("scenario", choices=sorted(SHARED + tuple(OWN)))
     parser.add_argument("--site", required=True)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--facts", required=True, help="the torvel-facts tool")
     args = parser.parse_args()
     args.site, args.data = os.path.abspath(args.site), os.path.abspath(args.data)
+    e2e_game.FACTS = Facts(args.facts)
+    PageGame.quit_key = e2e_game.FACTS.keys["quit"]
     e2e_game.Game = page_factory(args.site)
     try:
         ready(args.site)
@@ -132,7 +138,8 @@ def main():
         if args.scenario in OWN:
             OWN[args.scenario](args, scene)
         else:
-            e2e_game.SCENARIOS[args.scenario](argparse.Namespace(game=args.site, data=args.data), NoDisplay(), scene)
+            shared = argparse.Namespace(game=args.site, data=args.data, facts=args.facts)
+            e2e_game.SCENARIOS[args.scenario](shared, NoDisplay(), scene)
         print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
         return 0
     except Failure as failure:
