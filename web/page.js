@@ -15,6 +15,7 @@ const torvelPage = (() => {
   // What the page showed and played, for the tests and the curious.
   const heard = { played: 0, peaks: [] };
   let frames = 0;
+  let firstFrameMs = null;  // since the page's navigation started
 
   function say(text) { status.textContent = text; }
 
@@ -103,6 +104,7 @@ const torvelPage = (() => {
   return {
     heard,
     get frames() { return frames; },
+    get firstFrameMs() { return firstFrameMs; },
     // Called by the game's window: the canvas becomes its window.
     openWindow(width, height) {
       canvas.width = width;
@@ -121,6 +123,7 @@ const torvelPage = (() => {
       frame.data.set(HEAPU8.subarray(address + first * width * 4, address + (first + rows) * width * 4),
                      first * width * 4);
       context.putImageData(frame, 0, 0, 0, first, width, rows);
+      if (frames === 0) firstFrameMs = performance.now();
       frames += 1;
     },
     // Called by the game's audio output: where the mixer writes.

@@ -192,7 +192,12 @@ void debugTrace(const std::string& line) {
   if (!state.started) {
     state.started = true;
     // Diagnostics for a file or a pipe; a player's terminal stays quiet.
+#ifdef __EMSCRIPTEN__
+    // A page's standard output is the browser's console, the trace's place.
+    state.terminal = false;
+#else
     state.terminal = isatty(STDOUT_FILENO) != 0;
+#endif
     if (!state.terminal) state.writer = traceWriterStart(STDOUT_FILENO, STDERR_FILENO, kTraceQueueLines);
     if (state.writer) std::atexit(flushAtExit);
   }

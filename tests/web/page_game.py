@@ -55,7 +55,7 @@ class PageGame:
     quit_key = "Escape"  # the key that ends the game, from the game's facts
 
     def __init__(self, site, data_dir, missing=(), silent_ambience=False, viewport=(1024, 768), touch=False,
-                 gesture=True):
+                 gesture=True, program_page=""):
         check(not missing, "the page's data is packaged whole")
         self.folder = tempfile.mkdtemp(prefix="torvel-web-")
         if silent_ambience:
@@ -74,7 +74,7 @@ class PageGame:
                                        stdout=subprocess.PIPE, text=True, env=env)
         self.process = PageProcess(self)
         self.started = time.monotonic()
-        self.load_ms = self.ask("open", url=self.url, width=viewport[0], height=viewport[1], touch=touch)["loadedMs"]
+        self.load_ms = self.ask("open", url=self.url + program_page, width=viewport[0], height=viewport[1], touch=touch)["loadedMs"]
         self.touch = touch
         self.lines = []
         self.window = None
