@@ -95,8 +95,8 @@ int16_t toSample(float v) {
 
 }  // namespace
 
-bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, WaveData& wave,
-             std::string& error) {
+bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+             WaveData& wave, std::string& error) {
   wave = WaveData{};
   if (bytes == nullptr) return fail(error, "no file");
   if (sampleRate <= 0 || channels < 1 || channels > 2) return fail(error, "unsupported output format");
@@ -106,10 +106,9 @@ bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t chan
   if (!findChunks(bytes, size, format, data, dataBytes, error)) return false;
   if (!formatReadable(format)) return fail(error, "unsupported sample format");
   const uint64_t inFrames = dataBytes / format.blockAlign;
-  if (inFrames == 0) return fail(error, "no sample data");
   const uint64_t outFrames = inFrames * static_cast<uint64_t>(sampleRate) / format.rate;
-  if (outFrames == 0) return fail(error, "no sample data after conversion");
-  if (outFrames * static_cast<uint64_t>(channels) * sizeof(int16_t) > kMaxWaveBytes) {
+  if (outFrames == 0) return true;  // a sound that plays nothing
+  if (outFrames * static_cast<uint64_t>(channels) * sizeof(int16_t) > maxWaveBytes) {
     return fail(error, "sound too long after conversion");
   }
 

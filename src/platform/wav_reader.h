@@ -11,8 +11,8 @@
 #include "platform/sound_wave_loader.h"
 
 // Decodes a whole WAV file held in memory. Chunks that claim more than the
-// file holds are cut to the file; a result over kMaxWaveBytes is refused.
-// Returns false with a reason in error; a sound without any frame counts as
-// a failure.
-bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, WaveData& wave,
-             std::string& error);
+// file holds are cut to the file; a sound that would take more than
+// maxWaveBytes converted is refused before it is converted. Returns false with
+// a reason in error; a well-formed sound without samples has no frames.
+bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t channels, uint64_t maxWaveBytes,
+             WaveData& wave, std::string& error);

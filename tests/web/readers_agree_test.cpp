@@ -191,7 +191,7 @@ std::vector<SoundCase> soundCases() {
       {"data cut inside a frame", cut(wavBytes(wavFormat(1, 2, 44100, 16), hundred), 44 + 4 * 50 + 3), Expect::Same},
       {"empty file", {}, Expect::BothRefuse},
       {"cut inside the header", cut(wavBytes(wavFormat(1, 2, 44100, 16), hundred), 30), Expect::BothRefuse},
-      {"empty data chunk", wavBytes(wavFormat(1, 2, 44100, 16), {}), Expect::BothRefuse},
+      {"empty data chunk", wavBytes(wavFormat(1, 2, 44100, 16), {}), Expect::Same},
       {"zero channels", wavBytes(wavFormat(1, 0, 44100, 16), hundred), Expect::BothRefuse},
       {"zero sample rate", wavBytes(wavFormat(1, 2, 0, 16), hundred), Expect::BothRefuse},
       {"12-bit samples", wavBytes(wavFormat(1, 2, 44100, 12), hundred), Expect::BothRefuse},
@@ -221,9 +221,9 @@ TEST(ReadersAgree, SoundsAsTheDesktopLoaderConvertsThem) {
     WaveData ours;
     WaveData theirs;
     std::string error;
-    const bool read = readWav(c.bytes.data(), c.bytes.size(), 44100, 2, ours, error);
+    const bool read = readWav(c.bytes.data(), c.bytes.size(), 44100, 2, kMaxWaveTotalBytes, ours, error);
     std::vector<uint8_t> copy = c.bytes;
-    const bool loaded = decodeWaveBytes(copy, 44100, 2, theirs, error);
+    const bool loaded = decodeWaveBytes(copy, 44100, 2, kMaxWaveTotalBytes, theirs, error);
     if (c.expect == Expect::BothRefuse) {
       EXPECT_FALSE(read);
       EXPECT_FALSE(loaded);
@@ -248,7 +248,7 @@ TEST(WavReader, MonoOutputFoldsTheChannels) {
   WaveData wave;
   std::string error;
   const std::vector<uint8_t> stereo = wavBytes(wavFormat(1, 2, 44100, 16), pcm16({1000, 3000, -2000, -4000}));
-  ASSERT_TRUE(readWav(stereo.data(), stereo.size(), 44100, 1, wave, error));
+  ASSERT_TRUE(readWav(stereo.data(), stereo.size(), 44100, 1, kMaxWaveTotalBytes, wave, error));
   EXPECT_EQ(wave.samples, (std::vector<int16_t>{2000, -3000}));
 }
 
