@@ -20,9 +20,16 @@
 bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error);
 // Closes the window backendOpenWindow opened.
 void backendCloseWindow();
-// Shows rows firstRow..lastRow of frame (-1, -1: all rows; out-of-range rows
-// are clipped). Returns false when nothing reached the screen.
-bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow);
+// The display's own buffer when it can hold a width x height frame exactly as
+// ours (4 bytes a pixel, 0x00RRGGBB, rows of width pixels, no locking), so
+// the frame is drawn straight into it; nullptr otherwise. Valid until the
+// next call: a window whose size changed gets a new buffer then.
+uint32_t* backendFrameBuffer(int32_t width, int32_t height);
+// Shows rows firstRow..lastRow of frame, whose pixels are at pixels: the
+// frame's own vector or the buffer backendFrameBuffer gave (-1, -1: all rows;
+// out-of-range rows are clipped). Returns false when nothing reached the
+// screen.
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow);
 // Reads pending window events into the input state (platform_input.h). May be
 // called from any thread and very often: it does its own thread check and
 // rate limiting.

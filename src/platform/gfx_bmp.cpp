@@ -43,7 +43,7 @@ int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image) try
   const int width = std::min(picture.width, target->width);
   const int height = std::min(picture.height, target->height);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(target->pixels.data() + static_cast<size_t>(y) * target->width,
+    std::memcpy(imagePixels(*target) + static_cast<size_t>(y) * target->width,
                 picture.pixels.data() + static_cast<size_t>(y) * picture.width, static_cast<size_t>(width) * 4);
   }
   return 1;

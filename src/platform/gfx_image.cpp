@@ -139,7 +139,7 @@ void fillRect(GfxImage& image, Span xs, Span ys, uint32_t colour) {
   ys = clampSpan(ys, image.height);
   if (empty(xs) || empty(ys)) return;
   for (int64_t y = ys.lo; y <= ys.hi; ++y) {
-    uint32_t* row = image.pixels.data() + y * image.width;
+    uint32_t* row = imagePixels(image) + y * image.width;
     fillRow(row + xs.lo, xs.hi - xs.lo + 1, colour);
   }
 }
@@ -171,7 +171,7 @@ int gfxImageInfo(GfxImage* image, GfxImageInfo* info) {
   info->height = described->height;
   info->bytesPerPixel = 4;
   info->pitch = described->width * 4;
-  info->pixels = described->pixels.data();
+  info->pixels = imagePixels(*described);
   return 1;
 }
 
@@ -208,7 +208,7 @@ void gfxBlit(GfxImage* target, float x, float y, const GfxImage* source, const G
   int64_t width = xs.hi - xs.lo + 1;
   int64_t rows = ys.hi - ys.lo + 1;
   int64_t srcPitch = source->width;
-  const uint32_t* src = source->pixels.data() + ys.lo * srcPitch + xs.lo;
+  const uint32_t* src = imagePixels(*source) + ys.lo * srcPitch + xs.lo;
 
   // Copying an image onto itself reads from a snapshot of the area.
   std::vector<uint32_t> snapshot;
@@ -219,7 +219,7 @@ void gfxBlit(GfxImage* target, float x, float y, const GfxImage* source, const G
     srcPitch = width;
   }
 
-  uint32_t* dst = target->pixels.data() + dy * target->width + dx;
+  uint32_t* dst = imagePixels(*target) + dy * target->width + dx;
   for (int64_t r = 0; r < rows; ++r) {
     if (mode == GfxBlitMode::Opaque)
       std::memcpy(dst, src, static_cast<size_t>(width) * 4);
@@ -253,5 +253,5 @@ void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t c
 void gfxClear() {
   GfxImage* surface = windowSurface();
   // The vectorised row fill: a plain std::fill is not vectorised at -O2.
-  if (surface) fillRow(surface->pixels.data(), static_cast<int64_t>(surface->pixels.size()), 0xFF000000u);
+  if (surface) fillRow(imagePixels(*surface), int64_t{surface->width} * surface->height, 0xFF000000u);
 }

@@ -6,3 +6,7 @@
 
 // The 800 x 600 surface behind target nullptr, or nullptr while no window is open.
 GfxImage* windowSurface();
+// First pixel of an image, rows of width pixels. The window surface's pixels
+// may live in the display's own buffer rather than in its pixels vector.
+uint32_t* imagePixels(GfxImage& image);
+const uint32_t* imagePixels(const GfxImage& image);

@@ -39,6 +39,9 @@ struct Window {
   std::thread::id thread;
   int32_t wheel = 0;
   uint32_t pressedThisPump = 0;  // SDL button masks pressed since the last pump
+  // The surface frames are drawn straight into; set only between asking for
+  // the surface and the next time it is asked for, so never stale.
+  SDL_Surface* drawnIn = nullptr;
   std::chrono::steady_clock::time_point lastPump{};
 };
 
@@ -100,8 +103,30 @@ void backendPumpEvents() {
   inputSetDeviceMouse(readPointer());
 }
 
-bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow) {
+namespace {
+
+// True when the surface holds pixels exactly as our frames do.
+bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
+  return screen.w == width && screen.h == height && screen.pitch == width * 4 && !SDL_MUSTLOCK(&screen) &&
+         screen.format->BytesPerPixel == 4 && screen.format->Rmask == 0x00FF0000u &&
+         screen.format->Gmask == 0x0000FF00u && screen.format->Bmask == 0x000000FFu;
+}
+
+}  // namespace
+
+uint32_t* backendFrameBuffer(int32_t width, int32_t height) {
+  if (!windowOpen.load()) return nullptr;
   SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
+  window.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
+  if (!window.drawnIn) return nullptr;
+  return static_cast<uint32_t*>(screen->pixels);
+}
+
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+  // Drawn straight into the surface: asking for the surface again could
+  // replace it (after a size change) and free what was drawn.
+  const bool inPlace = window.drawnIn && pixels == window.drawnIn->pixels;
+  SDL_Surface* screen = inPlace ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
   if (!screen) return false;
   int height = std::min(screen->h, frame.height);
   int width = std::min(screen->w, frame.width);
@@ -113,12 +138,14 @@ bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow) {
   lastRow = std::min(lastRow, height - 1);
   if (firstRow > lastRow || width <= 0) return false;
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-  const uint32_t* src = frame.pixels.data() + static_cast<size_t>(firstRow) * frame.width;
+  const uint32_t* src = pixels + static_cast<size_t>(firstRow) * frame.width;
   auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(firstRow) * screen->pitch;
   int rows = lastRow - firstRow + 1;
-  bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
-                    screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
-  if (sameLayout) {
+  const bool sameBytes = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
+                         screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
+  if (inPlace) {
+    // Nothing to copy.
+  } else if (sameBytes) {
     for (int r = 0; r < rows; ++r) {
       std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * frame.width,
                   static_cast<size_t>(width) * 4);
@@ -178,6 +205,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
 
 void backendCloseWindow() {
   windowOpen.store(false);
+  window.drawnIn = nullptr;
   SDL_DestroyWindow(window.sdl);
   window.sdl = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

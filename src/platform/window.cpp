@@ -1,5 +1,6 @@
 // The window as the drawing operations see it: our own 32-bit frame, the
 // nestable frame lock and the title. The backend shows the frame.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,9 @@ constexpr size_t kTitleLimit = 127;
 
 struct Window {
   GfxImage surface;
+  // Where the surface's pixels are: the display's buffer when its layout is
+  // ours (no copy before presenting), else surface.pixels.
+  uint32_t* pixels = nullptr;
   std::string title;
   std::string error;
   int lockDepth = 0;
@@ -38,6 +42,29 @@ std::string clippedTitle(const std::string& title) {
 
 GfxImage* windowSurface() { return windowOpen.load() ? &window.surface : nullptr; }
 
+uint32_t* imagePixels(GfxImage& image) {
+  return &image == &window.surface && window.pixels ? window.pixels : image.pixels.data();
+}
+
+const uint32_t* imagePixels(const GfxImage& image) {
+  return &image == &window.surface && window.pixels ? window.pixels : image.pixels.data();
+}
+
+namespace {
+
+// Picks up the display's buffer again; it changes only when the window's
+// size did. A frame kept in our own vector moves along with it.
+void followFrameBuffer() {
+  uint32_t* own = window.surface.pixels.data();
+  uint32_t* display = backendFrameBuffer(window.surface.width, window.surface.height);
+  uint32_t* now = display ? display : own;
+  if (now == window.pixels) return;
+  if (window.pixels == own) std::copy(window.surface.pixels.begin(), window.surface.pixels.end(), now);
+  window.pixels = now;
+}
+
+}  // namespace
+
 int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32_t /*pages*/, bool /*fullScreen*/,
                   bool onTop, int32_t /*refreshRate*/) {
   if (windowOpen.load()) return 1;
@@ -49,6 +76,8 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
   window.surface.width = width;
   window.surface.height = height;
   window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  window.pixels = window.surface.pixels.data();
+  followFrameBuffer();
   window.lockDepth = 0;
   windowOpen.store(true);
   inputSetPump(backendPumpEvents);
@@ -76,6 +105,7 @@ void gfxCloseWindow() {
   backendCloseWindow();
   inputReleaseDeviceKeys();
   inputSetDeviceMouse(GfxMouseState{});
+  window.pixels = nullptr;
   window.surface.pixels.clear();
   window.surface.pixels.shrink_to_fit();
   window.surface.width = 0;
@@ -85,13 +115,14 @@ void gfxCloseWindow() {
 std::string gfxWindowError() { return window.error; }
 
 void gfxLock() {
-  if (windowOpen.load()) ++window.lockDepth;
+  if (!windowOpen.load()) return;
+  if (window.lockDepth++ == 0) followFrameBuffer();
 }
 
 void gfxUnlock(int32_t firstRow, int32_t lastRow) {
   if (!windowOpen.load() || window.lockDepth == 0) return;
   if (--window.lockDepth > 0) return;
-  if (backendPresent(window.surface, firstRow, lastRow)) presents.fetch_add(1);
+  if (backendPresent(window.surface, window.pixels, firstRow, lastRow)) presents.fetch_add(1);
   inputPump();
 }
 
