@@ -20,13 +20,14 @@
 bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error);
 // Closes the window backendOpenWindow opened.
 void backendCloseWindow();
-// The display's own buffer when it can hold a width x height frame exactly as
-// ours (4 bytes a pixel, 0x00RRGGBB, rows of width pixels, no locking), so
-// the frame is drawn straight into it; nullptr otherwise. Valid until the
-// next call: a window whose size changed gets a new buffer then.
-uint32_t* backendFrameBuffer(int32_t width, int32_t height);
+// A frame begins (the outermost gfxLock): the input for it has been read.
+// Returns the display's own buffer when it can hold a width x height frame
+// exactly as ours (4 bytes a pixel, 0x00RRGGBB, rows of width pixels, no
+// locking), so the frame is drawn straight into it; nullptr otherwise. Valid
+// until the next call: a window whose size changed gets a new buffer then.
+uint32_t* backendBeginFrame(int32_t width, int32_t height);
 // Shows rows firstRow..lastRow of frame, whose pixels are at pixels: the
-// frame's own vector or the buffer backendFrameBuffer gave (-1, -1: all rows;
+// frame's own vector or the buffer backendBeginFrame gave (-1, -1: all rows;
 // out-of-range rows are clipped). Returns false when nothing reached the
 // screen.
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow);

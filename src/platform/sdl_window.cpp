@@ -11,13 +11,14 @@
 #include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
+#include "platform/pump_schedule.h"
 #include "platform/sdl_keys.h"
 #include "platform/test_hooks.h"
 
 namespace {
 
 // Events handled per pump, so a flood of clicks cannot hold back the frames:
-// the pump runs about a thousand times a second, which takes far more events
+// the pump runs a few hundred times a second, which takes far more events
 // than any input device sends.
 constexpr int kEventsPerPump = 128;
 
@@ -42,7 +43,7 @@ struct Window {
   // The surface frames are drawn straight into; set only between asking for
   // the surface and the next time it is asked for, so never stale.
   SDL_Surface* drawnIn = nullptr;
-  std::chrono::steady_clock::time_point lastPump{};
+  PumpSchedule pumps;
 };
 
 Window window;
@@ -90,13 +91,11 @@ GfxMouseState readPointer() {
 
 }  // namespace
 
-// SDL wants its events pumped on the thread that made the window; input is
-// polled about 1000 times a second, so once per millisecond is plenty.
+// SDL wants its events pumped on the thread that made the window. Input is
+// polled about 1000 times a second; pump_schedule.h says which polls pump.
 void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
-  auto now = std::chrono::steady_clock::now();
-  if (now - window.lastPump < std::chrono::milliseconds(1)) return;
-  window.lastPump = now;
+  if (!pumpDue(window.pumps, std::chrono::steady_clock::now())) return;
   window.pressedThisPump = 0;
   SDL_Event event;
   for (int handled = 0; handled < kEventsPerPump && SDL_PollEvent(&event); ++handled) handleEvent(event);
@@ -114,8 +113,9 @@ bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
 
 }  // namespace
 
-uint32_t* backendFrameBuffer(int32_t width, int32_t height) {
+uint32_t* backendBeginFrame(int32_t width, int32_t height) {
   if (!windowOpen.load()) return nullptr;
+  noteFrameBegins(window.pumps, std::chrono::steady_clock::now());
   SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
   window.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
   if (!window.drawnIn) return nullptr;
@@ -240,3 +240,24 @@ int32_t testQueuedEvents() {
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
 std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
+
+std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+  if (!windowOpen.load()) return {};
+  // The surface frames are drawn into is read where it is: asking SDL for the
+  // surface again could replace it under the frame.
+  SDL_Surface* screen = window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
+  if (!screen) return {};
+  std::vector<uint32_t> out(static_cast<size_t>(screen->w) * screen->h);
+  SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                    SDL_PIXELFORMAT_RGB888, out.data(), screen->w * 4);
+  for (uint32_t& pixel : out) pixel &= 0x00FFFFFFu;
+  *width = screen->w;
+  *height = screen->h;
+  return out;
+}
+
+void testResizeWindow(int32_t width, int32_t height) {
+  if (windowOpen.load()) SDL_SetWindowSize(window.sdl, width, height);
+}

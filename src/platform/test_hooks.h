@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx.h"
 
@@ -55,6 +56,11 @@ void testClearInput();
 int32_t testQueueClickFlood(int32_t clicks);
 // Events waiting on the window's event queue.
 int32_t testQueuedEvents();
+// What the display's own buffer holds after the last present, as 0x00RRGGBB
+// rows of its width; empty without a window.
+std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height);
+// Resizes the open window as a window manager would.
+void testResizeWindow(int32_t width, int32_t height);
 
 // ---- Sound engine -----------------------------------------------------------
 

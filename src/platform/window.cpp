@@ -56,7 +56,7 @@ namespace {
 // size did. A frame kept in our own vector moves along with it.
 void followFrameBuffer() {
   uint32_t* own = window.surface.pixels.data();
-  uint32_t* display = backendFrameBuffer(window.surface.width, window.surface.height);
+  uint32_t* display = backendBeginFrame(window.surface.width, window.surface.height);
   uint32_t* now = display ? display : own;
   if (now == window.pixels) return;
   if (window.pixels == own) std::copy(window.surface.pixels.begin(), window.surface.pixels.end(), now);

@@ -1,0 +1,26 @@
+// When the window's event pump runs. A key only changes the next frame if it
+// is read before that frame is composed, so the pump runs every millisecond
+// in the last moments before the next frame begins (predicted from the gap
+// between the last two frames) and only every few milliseconds in between;
+// without frames it runs every millisecond. Internal to the platform layer.
+#pragma once
+
+#include <chrono>
+
+struct PumpSchedule {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastPump{};
+  Clock::time_point lastFrame{};
+  Clock::duration frameGap = Clock::duration::zero();  // between the last two frames' beginnings
+};
+
+// Shortest gap between pumps, and between pumps far from the next frame.
+constexpr std::chrono::milliseconds kPumpGapNearFrame{1};
+constexpr std::chrono::milliseconds kPumpGapBetweenFrames{6};
+// How long before the predicted frame the pump turns to every millisecond.
+constexpr std::chrono::microseconds kPumpLeadBeforeFrame{2500};
+
+// True when a pump is due at now; if so, records it.
+bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now);
+// Records a frame beginning at now: its input has been read.
+void noteFrameBegins(PumpSchedule& schedule, PumpSchedule::Clock::time_point now);

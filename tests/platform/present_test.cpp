@@ -1,0 +1,57 @@
+// What reaches the display's buffer: the frame drawn between lock and unlock,
+// whether it was drawn straight into that buffer (its layout is ours) or into
+// our own and copied, also after the window changed size under it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+struct SizeCase {
+  int32_t width;
+  int32_t height;
+};
+
+uint32_t patternAt(int32_t x, int32_t y, int32_t frame) { return uint32_t(x * 3 + y * 1000 + frame * 77) & 0xFFFFFFu; }
+
+// Draws a frame whose every pixel names its place and the frame, a row at a
+// time through the drawing operations.
+void drawPattern(int32_t frame) {
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; x += 100)
+      gfxBox(nullptr, float(x), float(y), float(x + 99), float(y), patternAt(x, y, frame), GfxBoxStyle::Filled,
+             false);
+}
+
+TEST(Present, TheDisplayShowsTheFrameAsDrawnAcrossSizeChanges) {
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  // Same size, smaller, larger, and back: drawn in place or copied, in turn.
+  const SizeCase sizes[] = {{800, 600}, {640, 480}, {800, 600}, {900, 700}, {800, 600}};
+  int32_t frame = 0;
+  for (const SizeCase& size : sizes) {
+    testResizeWindow(size.width, size.height);
+    gfxLock();
+    drawPattern(++frame);
+    gfxUnlock(-1, -1);
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> shown = testDisplayedPixels(&width, &height);
+    ASSERT_EQ(width, size.width);
+    ASSERT_EQ(height, size.height);
+    size_t wrong = 0;
+    for (int32_t y = 0; y < std::min(height, 600); ++y)
+      for (int32_t x = 0; x < std::min(width, 800); ++x)
+        wrong += shown[size_t(y) * width + x] != patternAt(x - x % 100, y, frame);
+    EXPECT_EQ(wrong, 0u) << size.width << " x " << size.height;
+    // The frame stays what was drawn for the next frame to build on.
+    GfxImageInfo info;
+    ASSERT_EQ(gfxImageInfo(nullptr, &info), 1);
+    EXPECT_EQ(info.pixels[599 * 800 + 799] & 0xFFFFFFu, patternAt(700, 599, frame));
+  }
+  gfxCloseWindow();
+}
+
+}  // namespace
