@@ -100,6 +100,12 @@ const torvelPage = (() => {
   window.addEventListener('focus', () => { if (running) Module._webFocus(1); });
   window.addEventListener('resize', fit);
   fit();
+  // The game's threads share memory, which browsers give only to pages served
+  // with both isolation headers; without them nothing would ever show.
+  if (!window.crossOriginIsolated) {
+    say('This page must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
+        '"Cross-Origin-Embedder-Policy: require-corp"; without them the game cannot start.');
+  }
 
   return {
     heard,

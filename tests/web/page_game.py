@@ -55,7 +55,7 @@ class PageGame:
     quit_key = "Escape"  # the key that ends the game, from the game's facts
 
     def __init__(self, site, data_dir, missing=(), silent_ambience=False, viewport=(1024, 768), touch=False,
-                 gesture=True, program_page=""):
+                 gesture=True, program_page="", isolated=True):
         check(not missing, "the page's data is packaged whole")
         self.folder = tempfile.mkdtemp(prefix="torvel-web-")
         if silent_ambience:
@@ -64,8 +64,12 @@ class PageGame:
             site = silenced
         self.site = site
         self.gesture = gesture
-        self.server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "web", "serve.py"), self.site],
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        serve = [os.path.join(HERE, "..", "..", "web", "serve.py"), self.site]
+        if not isolated:
+            # A plain static host, without the headers the page's threads need.
+            serve = [os.path.join(HERE, "plain_serve.py"), self.site]
+        self.server = subprocess.Popen([sys.executable] + serve, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                       text=True)
         self.url = self.server.stdout.readline().strip()
         check(self.url.startswith("http://127.0.0.1:"), "the server printed %r" % self.url)
         # The driver's node modules are installed in the build folder.
@@ -184,6 +188,8 @@ class PageGame:
         check("has ended" in self.evaluate("document.getElementById('status').textContent"),
               "the page does not say the game ended")
         check(took <= limit, "the game took %.2f s to end after Escape (limit %.1f s)" % (took, limit))
+        faults = [line for line in self.errors() if line.startswith(("error", "page error"))]
+        check(not faults, "the page reported errors:\n%s" % "\n".join(faults))
         return took
 
     def errors(self):

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import e2e_game  # noqa: E402
 from e2e_game import Player, Scene  # noqa: E402
-from game_driver import SKIP, Failure, Skip, check, unavailable  # noqa: E402
+from game_driver import SKIP, Failure, Skip, check, unavailable, wait_for  # noqa: E402
 from game_facts import Facts  # noqa: E402
 from page_game import PageGame  # noqa: E402
 
@@ -110,7 +110,23 @@ def scenario_scaled_and_touched(args, scene):
             game.stop()
 
 
-OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched}
+def scenario_served_without_headers(args, scene):
+    """A host that does not send the isolation headers: the page says what it
+    needs instead of staying blank without a word."""
+    game = PageGame(args.site, args.data, isolated=False)
+    try:
+        status = wait_for(lambda: game.evaluate("document.getElementById('status').textContent"), 10, 0.1,
+                          "the page's status line")
+        wait_for(lambda: "Cross-Origin-Embedder-Policy" in game.evaluate(
+            "document.getElementById('status').textContent"), 10, 0.1, "the page to name the headers it needs")
+        check(game.evaluate("torvelPage.frames") == 0, "frames shown without shared memory")
+        print("status line: %s" % status)
+    finally:
+        game.stop()
+
+
+OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched,
+       "served_without_headers": scenario_served_without_headers}
 
 
 def main():
