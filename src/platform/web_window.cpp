@@ -136,7 +136,11 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
 
 void backendCloseWindow() { window.open = false; }
 
-bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow) {
+// The canvas takes bytes in another order: the frame is drawn in our own
+// buffer and converted as it is shown.
+uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
+
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
   if (!window.open || frame.width != window.width || frame.height != window.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
@@ -148,7 +152,7 @@ bool backendPresent(const GfxImage& frame, int32_t firstRow, int32_t lastRow) {
   // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
   const size_t first = static_cast<size_t>(firstRow) * frame.width;
   const size_t end = static_cast<size_t>(lastRow + 1) * frame.width;
-  const uint32_t* from = frame.pixels.data();
+  const uint32_t* from = pixels;
   uint32_t* to = window.rgba.data();
   for (size_t i = first; i < end; ++i) {
     const uint32_t p = from[i];
