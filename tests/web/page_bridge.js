@@ -19,7 +19,8 @@ const requests = {
   async open({ url, width, height, touch }) {
     profile = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-chromium-'));
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+                  '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
+                  '--user-data-dir=' + profile];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({
       executablePath: process.env.TORVEL_CHROMIUM || '/usr/bin/chromium', headless: true, args,

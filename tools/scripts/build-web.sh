@@ -18,7 +18,7 @@ cmake --build "$build" -j"$jobs" --target torvel_data >/dev/null
 # Debian's Emscripten ships its system libraries prebuilt: nothing is built
 # or downloaded on first use.
 if [ ! -f "$build/web/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$build/web" -DCMAKE_BUILD_TYPE=Release -DTORVEL_DATA_DIR="$build" >/dev/null
+  cmake --preset web -B "$build/web" -DTORVEL_DATA_DIR="$build" >/dev/null
 fi
 cmake --build "$build/web" -j"$jobs"
 
