@@ -220,6 +220,12 @@ int sndGetLoops(int32_t sound, int32_t* loops) {
   return 1;
 }
 
+void sndSetMasterGain(float gain) {
+  if (!engine.running) return;
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  mixerSetGain(engine.mixer, gain);
+}
+
 int sndStartHeadless(int32_t sampleRate, int32_t channels) {
   if (engine.running || !formatSupported(sampleRate, channels)) {
     return 0;

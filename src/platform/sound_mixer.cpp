@@ -1,6 +1,8 @@
 #include "platform/sound_mixer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -51,6 +53,54 @@ void mixVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
   }
 }
 
+// The same for an old play fading out: each frame a little quieter, idle
+// once the fade (or the play) is over.
+void mixFadingVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
+  for (int32_t f = 0; f < frames && voice.fadeLeft > 0 && voice.loopsLeft > 0; ++f) {
+    const float level = static_cast<float>(voice.fadeLeft) / kMixFadeFrames;
+    const int16_t* frame = voice.samples + voice.position * channels;
+    for (int32_t c = 0; c < channels; ++c) acc[f * channels + c] += std::lround(frame[c] * level);
+    --voice.fadeLeft;
+    if (++voice.position == voice.frames) {
+      voice.position = 0;
+      --voice.loopsLeft;
+    }
+  }
+  if (voice.fadeLeft == 0 || voice.loopsLeft == 0) voice = MixVoice{};
+}
+
+int32_t peakOf(const int32_t* acc, int32_t count) {
+  int32_t peak = 0;
+  for (int32_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(acc[i]));
+  return peak;
+}
+
+// Master gain gliding from gain to target over the chunk, then the limiter:
+// a frame whose loudest channel would pass the ceiling lowers the limiter's
+// gain to just reach it; the gain then recovers exponentially.
+void shapeInto(Mixer& mixer, const int32_t* acc, int16_t* out, int32_t frames) {
+  const int32_t channels = mixer.channels;
+  const float release = 1.0f / kMixReleaseFrames;
+  const float step = (mixer.targetGain - mixer.gain) / static_cast<float>(frames);
+  float gain = mixer.gain;
+  float limiter = mixer.limiterGain;
+  for (int32_t f = 0; f < frames; ++f) {
+    gain += step;
+    int32_t loudest = 0;
+    for (int32_t c = 0; c < channels; ++c) loudest = std::max(loudest, std::abs(acc[f * channels + c]));
+    const float level = static_cast<float>(loudest) * gain;
+    if (level * limiter > kMixCeiling) limiter = kMixCeiling / level;
+    const float total = gain * limiter;
+    for (int32_t c = 0; c < channels; ++c) {
+      const long v = std::lround(static_cast<float>(acc[f * channels + c]) * total);
+      out[f * channels + c] = static_cast<int16_t>(std::clamp<long>(v, -kMixCeiling, kMixCeiling));
+    }
+    limiter += (1.0f - limiter) * release;
+  }
+  mixer.gain = mixer.targetGain;
+  mixer.limiterGain = limiter > 0.9999f ? 1.0f : limiter;
+}
+
 void clampInto(const int32_t* acc, int16_t* out, int32_t count) {
   int32_t i = 0;
 #if defined(__SSE2__)
@@ -66,11 +116,27 @@ void clampInto(const int32_t* acc, int16_t* out, int32_t count) {
   }
 }
 
+// Moves the play a voice is about to lose onto an idle voice that fades it
+// out; with no idle voice left it is cut as before.
+void fadeOut(Mixer& mixer, const MixVoice& playing) {
+  for (MixVoice& spare : mixer.voices) {
+    if (spare.loopsLeft == 0) {
+      spare = playing;
+      spare.owner = 0;
+      spare.fadeLeft = kMixFadeFrames;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void mixerReset(Mixer& mixer, int32_t channels) {
   mixer.channels = std::clamp<int32_t>(channels, 1, kMixMaxChannels);
   mixer.starts = 0;
+  mixer.gain = 1.0f;
+  mixer.targetGain = 1.0f;
+  mixer.limiterGain = 1.0f;
   mixer.voices.fill(MixVoice{});
 }
 
@@ -81,15 +147,28 @@ void mixerMix(Mixer& mixer, int16_t* out, int32_t frames) {
     int32_t* acc = mixer.accumulator.data();
     std::fill(acc, acc + chunk * channels, 0);
     for (MixVoice& voice : mixer.voices) {
-      if (voice.loopsLeft > 0) {
+      if (voice.loopsLeft == 0) continue;
+      if (voice.fadeLeft > 0) {
+        mixFadingVoice(voice, channels, acc, chunk);
+      } else {
         mixVoice(voice, channels, acc, chunk);
       }
     }
-    clampInto(acc, out, chunk * channels);
+    // At unit gain with nothing to limit the sum comes out as it is.
+    const bool plain = mixer.gain == 1.0f && mixer.targetGain == 1.0f && mixer.limiterGain == 1.0f;
+    if (plain && peakOf(acc, chunk * channels) <= kMixCeiling) {
+      clampInto(acc, out, chunk * channels);
+    } else if (mixer.gain == 0.0f && mixer.targetGain == 0.0f) {
+      std::fill(out, out + chunk * channels, int16_t{0});
+    } else {
+      shapeInto(mixer, acc, out, chunk);
+    }
     out += chunk * channels;
     frames -= chunk;
   }
 }
+
+void mixerSetGain(Mixer& mixer, float gain) { mixer.targetGain = std::clamp(gain, 0.0f, 1.0f); }
 
 int32_t mixerStart(Mixer& mixer, uint32_t owner, int32_t voiceHint, const int16_t* samples, int64_t frames,
                    int32_t loops) {
@@ -112,12 +191,15 @@ int32_t mixerStart(Mixer& mixer, uint32_t owner, int32_t voiceHint, const int16_
     }
   }
   MixVoice& voice = mixer.voices[chosen];
+  // A play not yet heard (still at its first frame) has nothing to fade.
+  if (chosen == voiceHint && voice.loopsLeft > 0 && voice.position > 0) fadeOut(mixer, voice);
   voice.samples = samples;
   voice.frames = frames;
   voice.position = 0;
   voice.loopsLeft = frames > 0 ? std::max(loops, 1) : 0;
   voice.owner = owner;
   voice.startedAt = ++mixer.starts;
+  voice.fadeLeft = 0;
   return chosen;
 }
 

@@ -1,6 +1,7 @@
 // Mixing through the public operations on an engine without a device.
 #include <gtest/gtest.h>
 
+#include "platform/sound_mixer.h"
 #include "platform/test_hooks.h"
 #include "sound_fixtures.h"
 
@@ -121,11 +122,19 @@ TEST_F(HeadlessEngine, PlayingAgainRestartsFromTheBeginningOnTheSameVoice) {
 
   ASSERT_EQ(sndPlaySound(sound, 2), 1);
   EXPECT_EQ(loopsOf(sound), 2);
-  out = mix(3);
-  EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 1, -1, 2, -2})) << "from frame 0, not layered on the old play";
+  // The new play starts at frame 0 at once; the cut one fades out beside it
+  // for a few milliseconds instead of stopping mid-waveform.
+  out = mix(kMixFadeFrames + 3);
+  EXPECT_EQ(out[0], 60) << "new play's frame 0 plus the old play's frame 60, not yet faded";
+  EXPECT_EQ(out[1], -60);
+  for (int32_t f = kMixFadeFrames; f < kMixFadeFrames + 3; ++f) {
+    EXPECT_EQ(out[2 * f], f % 200) << "frame " << f << ": the new play alone, in its second loop";
+    EXPECT_EQ(out[2 * f + 1], -(f % 200));
+  }
+  EXPECT_EQ(loopsOf(sound), 1) << "one of the new plays done; the fading one does not count";
 
   // A finished sound restarts too.
-  out = mix(397);
+  out = mix(397 - kMixFadeFrames);
   EXPECT_EQ(loopsOf(sound), 0);
   ASSERT_EQ(sndPlaySound(sound, 1), 1);
   out = mix(2);
@@ -143,21 +152,25 @@ TEST_F(HeadlessEngine, ZeroOrNegativeLoopsPlayEndlessly) {
   EXPECT_EQ(out, std::vector<int16_t>(2000, 300));
 }
 
-TEST_F(HeadlessEngine, SumsAreWideAndClampToSixteenBitsInsteadOfWrapping) {
+TEST_F(HeadlessEngine, SumsAreWideAndLoudOnesStayUnderTheCeilingInsteadOfWrapping) {
   struct Case {
     std::vector<int16_t> levels;  // one sound per level, all sounding together
     int16_t expected;
   };
   const std::vector<Case> cases = {
-      {{30000, 20000}, 32767},
-      {{30000, 20000, -5000}, 32767},
-      {{-30000, -20000}, -32768},
+      {{30000, 20000}, kMixCeiling},
+      {{30000, 20000, -5000}, kMixCeiling},
+      {{-30000, -20000}, -kMixCeiling},
       {{32767, 32767, 32767, 32767, -32768, -32768, -32768, -32768, 1}, -3},
       {{30000, 20000, -30000, -20000, -5000}, -5000},
-      {{32767, 1}, 32767},
-      {{-32768, -1}, -32768},
+      {{32767, 1}, kMixCeiling},
+      {{-32768, -1}, -kMixCeiling},
+      {{20000, 11130}, kMixCeiling},  // exactly at the ceiling: as it is
   };
   for (const Case& c : cases) {
+    // A fresh engine each time: a limited sum holds the level down a while.
+    TearDown();
+    SetUp();
     for (int16_t level : c.levels) {
       const int32_t sound = soundOf(constantStereo(20, level));
       ASSERT_GE(sound, 0);
