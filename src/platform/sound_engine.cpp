@@ -1,5 +1,6 @@
 #include "platform/sound_engine.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <mutex>
@@ -28,6 +29,9 @@ struct Sound {
 
 // Handle tables are touched only by the calling (main) thread; the mixer is
 // shared with the audio thread under mixLock, held only for O(1)-ish steps.
+// 11.6 ms at 44.1 kHz.
+constexpr int32_t kDevicePeriodFrames = 512;
+
 struct SoundEngine {
   bool running = false;
   int32_t sampleRate = 0;
@@ -137,7 +141,11 @@ int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t frame
   }
   // Mixing before the device runs, so the callback never sees an unset mixer.
   startMixing(sampleRate, channels);
-  if (!backendOpenAudio(sampleRate, channels, framesPerBuffer, device, mixOutput, engine.outputError)) {
+  // The device runs shorter periods than the buffer the caller names: a
+  // sound reaches the speaker sooner and closing the device waits less. The
+  // mixer is the same either way.
+  const int32_t period = std::min(framesPerBuffer, kDevicePeriodFrames);
+  if (!backendOpenAudio(sampleRate, channels, period, device, mixOutput, engine.outputError)) {
     engine.running = false;
     return 0;
   }
