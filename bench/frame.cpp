@@ -9,6 +9,7 @@
 
 #include "game/frame_loop.h"
 #include "game/game_state.h"
+#include "platform/frame_scale.h"
 #include "platform/gfx.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/scene.h"
@@ -147,6 +148,28 @@ void BM_FramePart(benchmark::State& state) {
   state.SetLabel(names[part]);
 }
 BENCHMARK(BM_FramePart)->DenseRange(0, 2);
+
+// The frame drawn and blown up for a window scale times its size (what a
+// resized or full-screen window shows), and the scaling alone. The window's
+// own upload is left out: it is the same for any picture of that size.
+void BM_WholeFrameScaled(benchmark::State& state) {
+  Machine& m = machine();
+  const int32_t scale = static_cast<int32_t>(state.range(0));
+  const bool drawToo = state.range(1) != 0;
+  const int32_t width = 800 * scale + 100, height = 600 * scale + 100;  // black bars round it
+  std::vector<uint32_t> window(size_t(width) * height);
+  const FrameView view = fitFrame(800, 600, width, height);
+  GfxImageInfo frame;
+  gfxImageInfo(nullptr, &frame);
+  for (auto _ : state) {
+    if (drawToo) m.draw();
+    drawScaledFrame(frame.pixels, 800, 600, view, window.data(), width, height, width * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(drawToo ? "drawn and scaled" : "scaling only");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(window.size()) * 4);
+}
+BENCHMARK(BM_WholeFrameScaled)->ArgsProduct({{2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_RecolourHudFont(benchmark::State& state) {
   Machine& m = machine();

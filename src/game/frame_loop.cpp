@@ -5,10 +5,12 @@
 
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "game/player_comforts.h"
 #include "game/machine_layout.h"
 #include "game/reels.h"
 #include "platform/gfx.h"
 #include "presentation/scene.h"
+#include "presentation/speaker_mark.h"
 #include "presentation/starfield.h"
 #include "presentation/ticker.h"
 #include "sound/sound_effects.h"
@@ -48,16 +50,23 @@ int runGame() {
   tickerAppend(state, "Torvel Slots!");
   tickerAppend(state, "By Ansel Quorrigan");
   tickerAppend(state, "for 2014 Tessaline Game Competition");
+  PlayerComforts comforts;
 
   for (;;) {
     if (isDue(timer)) {
       gfxLock();
       composeFrame(state, stars);
+      // Over everything else, and only while the sound setting is shown.
+      if (speakerMarkDue(comforts, clockSeconds())) {
+        drawSpeakerMark(nullptr, comforts.volume, kVolumeSteps, comforts.muted);
+      }
       gfxUnlock(-1, -1);
       advanceFrame(state);
     } else {
       sleepMs(1);
     }
+    // Before the controls, so Alt+Enter is taken here and never spins.
+    handlePlayerComforts(comforts);
     for (Button& button : buttons) updateButton(button, &state);
     handleControls(state);
     if (keyPressedOnce(kQuitKey)) break;

@@ -17,3 +17,8 @@ constexpr int32_t kQuitKey = Key::Escape;
 // the full-screen switch instead.
 constexpr int32_t kSpinSpaceKey = Key::Space;
 constexpr int32_t kSpinEnterKey = Key::Enter;
+// The player's comforts: sound and window size.
+constexpr int32_t kMuteKey = Key::M;
+constexpr int32_t kVolumeDownKeys[] = {Key::Minus, Key::KeypadMinus};
+constexpr int32_t kVolumeUpKeys[] = {Key::Equals, Key::KeypadPlus};
+constexpr int32_t kFullScreenKey = Key::F11;  // and Alt+Enter

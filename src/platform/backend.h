@@ -35,6 +35,8 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
 // called from any thread and very often: it does its own thread check and
 // rate limiting.
 void backendPumpEvents();
+// Switches the window between full screen and its windowed size.
+void backendToggleFullScreen();
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();

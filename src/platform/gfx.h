@@ -102,6 +102,11 @@ void gfxSetTitle(const std::string& title);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
+// Switches between full screen and the window. Either way, and in a window
+// the player has resized, the unchanged frame shows scaled to fit: the
+// largest whole scale, centred on black, smooth only below 1x; the mouse
+// reads in frame pixels.
+void gfxToggleFullScreen();
 
 // Nestable frame lock; the outermost unlock presents the window surface.
 // firstRow/lastRow of -1, -1 mean all rows.

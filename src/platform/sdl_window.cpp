@@ -10,9 +10,11 @@
 
 #include "platform/backend.h"
 #include "platform/gfx.h"
+#include "platform/frame_scale.h"
 #include "platform/platform_input.h"
 #include "platform/pump_schedule.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_scaled_present.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -79,6 +81,14 @@ GfxMouseState readPointer() {
   int y = 0;
   // A click quicker than one pump still shows as held until the next pump.
   uint32_t buttons = SDL_GetMouseState(&x, &y) | window.pressedThisPump;
+  // A resized or full-screen window shows the frame scaled: back to frame pixels.
+  int shownWidth = 0;
+  int shownHeight = 0;
+  SDL_GetWindowSize(window.sdl, &shownWidth, &shownHeight);
+  if (shownWidth != window.width || shownHeight != window.height) {
+    const FrameView view = fitFrame(window.width, window.height, shownWidth, shownHeight);
+    if (!windowToFrame(view, window.width, window.height, x, y, x, y)) return state;
+  }
   if (x < 0 || y < 0 || x >= window.width || y >= window.height) return state;
   state.x = x;
   state.y = y;
@@ -128,6 +138,9 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   const bool inPlace = window.drawnIn && pixels == window.drawnIn->pixels;
   SDL_Surface* screen = inPlace ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
   if (!screen) return false;
+  if (!inPlace && (screen->w != frame.width || screen->h != frame.height)) {
+    return presentScaled(window.sdl, screen, pixels, frame.width, frame.height);
+  }
   int height = std::min(screen->h, frame.height);
   int width = std::min(screen->w, frame.width);
   if (firstRow == -1 && lastRow == -1) {
@@ -185,7 +198,8 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
-  uint32_t flags = SDL_WINDOW_SHOWN | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+  // Opens at the frame's size; the player may enlarge it (the frame is scaled).
+  uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);
   if (!sdl || !SDL_GetWindowSurface(sdl)) {
@@ -235,6 +249,12 @@ int32_t testQueueClickFlood(int32_t clicks) {
 
 int32_t testQueuedEvents() {
   return windowOpen.load() ? SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+}
+
+void backendToggleFullScreen() {
+  if (!windowOpen.load()) return;
+  const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }

@@ -229,3 +229,6 @@ std::string backendWindowTitle() {
   free(shown);
   return title;
 }
+
+// The page sizes its canvas itself; full screen is the browser's own.
+void backendToggleFullScreen() {}

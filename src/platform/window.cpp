@@ -127,3 +127,7 @@ void gfxUnlock(int32_t firstRow, int32_t lastRow) {
 }
 
 int64_t gfxPresentCount() { return presents.load(); }
+
+void gfxToggleFullScreen() {
+  if (windowOpen.load()) backendToggleFullScreen();
+}

@@ -60,21 +60,23 @@ WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 class Display:
     """The display ./test exported, or a private Xvfb started for this test."""
 
-    def __init__(self):
+    def __init__(self, screen=None):
+        """screen ("WxHxD") asks for a private server of that size."""
         self.process = None
         for needed in ("xdotool", "import", "Xvfb", "xdpyinfo"):
             if shutil.which(needed) is None:
                 raise unavailable("%s is not installed (tools/debian-packages-test.txt lists it)" % needed)
-        self.name = os.environ.get("TORVEL_TEST_DISPLAY", "")
+        self.name = "" if screen else os.environ.get("TORVEL_TEST_DISPLAY", "")
         if not self.name:
-            self.name = self._start_xvfb()
+            self.name = self._start_xvfb(screen)
         wait_for(lambda: tool("xdpyinfo", "-display", self.name).returncode == 0, 20,
                  what="X server %s" % self.name)
 
-    def _start_xvfb(self):
+    def _start_xvfb(self, screen=None):
         # The shared script keeps the server while its standard input is open, so
         # the server goes with this test even when the test is killed.
-        self.process = subprocess.Popen([WITH_XVFB, "sh", "-c", 'echo "$DISPLAY"; exec cat >/dev/null'],
+        size = ["--screen", screen] if screen else []
+        self.process = subprocess.Popen([WITH_XVFB, *size, "sh", "-c", 'echo "$DISPLAY"; exec cat >/dev/null'],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         name = self.process.stdout.readline().decode().strip()
         if not name:

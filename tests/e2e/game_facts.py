@@ -20,6 +20,7 @@ class Facts:
         self.help_card = tuple(facts["help_card"])
         self.keys = facts["keys"]
         self.rules = facts["rules"]
+        self.comforts = facts["comforts"]
 
     def button_centre(self, name):
         x, y, width, height = self.buttons[name]

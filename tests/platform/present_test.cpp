@@ -1,10 +1,12 @@
 // What reaches the display's buffer: the frame drawn between lock and unlock,
 // whether it was drawn straight into that buffer (its layout is ours) or into
-// our own and copied, also after the window changed size under it.
+// our own and copied, also after the window changed size under it (then the
+// frame shows scaled to fit, on black).
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/frame_scale.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 
@@ -28,8 +30,9 @@ void drawPattern(int32_t frame) {
 
 TEST(Present, TheDisplayShowsTheFrameAsDrawnAcrossSizeChanges) {
   ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
-  // Same size, smaller, larger, and back: drawn in place or copied, in turn.
-  const SizeCase sizes[] = {{800, 600}, {640, 480}, {800, 600}, {900, 700}, {800, 600}};
+  // Same size, larger (1x on black bars, then 2x), smaller, and back: drawn
+  // in place or copied, in turn.
+  const SizeCase sizes[] = {{800, 600}, {900, 700}, {800, 600}, {1700, 1300}, {640, 480}, {800, 600}};
   int32_t frame = 0;
   for (const SizeCase& size : sizes) {
     testResizeWindow(size.width, size.height);
@@ -41,11 +44,25 @@ TEST(Present, TheDisplayShowsTheFrameAsDrawnAcrossSizeChanges) {
     const std::vector<uint32_t> shown = testDisplayedPixels(&width, &height);
     ASSERT_EQ(width, size.width);
     ASSERT_EQ(height, size.height);
+    const FrameView view = fitFrame(800, 600, width, height);
     size_t wrong = 0;
-    for (int32_t y = 0; y < std::min(height, 600); ++y)
-      for (int32_t x = 0; x < std::min(width, 800); ++x)
-        wrong += shown[size_t(y) * width + x] != patternAt(x - x % 100, y, frame);
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        int32_t fx = 0, fy = 0;
+        const bool inFrame = windowToFrame(view, 800, 600, x, y, fx, fy);
+        const uint32_t got = shown[size_t(y) * width + x];
+        if (!inFrame) {
+          wrong += got != 0;  // the bars are black
+        } else if (view.scale >= 1) {
+          wrong += got != patternAt(fx - fx % 100, fy, frame);
+        }
+      }
+    }
     EXPECT_EQ(wrong, 0u) << size.width << " x " << size.height;
+    if (view.scale == 0) {
+      // Shrunk smoothly: the frame's left column still starts each row.
+      EXPECT_NE(shown[size_t(height / 2) * width + 1], 0u) << "nothing shown at " << size.width << " x " << size.height;
+    }
     // The frame stays what was drawn for the next frame to build on.
     GfxImageInfo info;
     ASSERT_EQ(gfxImageInfo(nullptr, &info), 1);

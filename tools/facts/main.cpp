@@ -10,6 +10,7 @@
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
 #include "game/symbols.h"
+#include "presentation/speaker_mark.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void printJson() {
       "  \"help_card\": %s,\n"
       "  \"keys\": {\"insert_coin\": %s, \"bet_one\": %s, \"bet_max\": %s, \"spin\": %s, \"help\": %s, \"quit\": %s},\n"
       "  \"rules\": {\"start_coins\": %d, \"max_bet\": %d, \"reels_counted_beyond_bet\": %d, \"jackpot_start\": %d,\n"
-      "            \"stop_count\": %d, \"stop_letter_base\": %d, \"arming_stop\": %d}\n"
+      "            \"stop_count\": %d, \"stop_letter_base\": %d, \"arming_stop\": %d},\n"
+      "  \"comforts\": {\"spin_keys\": [%s, %s], \"mute\": %s, \"volume_down\": %s, \"volume_up\": %s,\n"
+      "               \"full_screen\": %s, \"speaker_mark\": %s}\n"
       "}\n",
       pair(kScreenWidth, kScreenHeight).c_str(), buttons.c_str(), rect(kHudOpening).c_str(),
       pair(kHudCoinsX, kHudFirstLineY).c_str(), pair(kHudBetX, kHudFirstLineY).c_str(),
@@ -49,7 +52,11 @@ void printJson() {
       kReelStep, kReelTop, kReelWidth, kReelHeight, rect(kBetLightsArea).c_str(), rect(kHelpCard).c_str(),
       quoted(keyName(kInsertCoinKey)).c_str(), quoted(keyName(kBetOneKey)).c_str(), quoted(keyName(kBetMaxKey)).c_str(),
       quoted(keyName(kSpinKey)).c_str(), quoted(keyName(kHelpKey)).c_str(), quoted(keyName(kQuitKey)).c_str(),
-      fresh.coins, kMaxBet, kReelsCountedBeyondBet, kJackpotStart, kStopCount, kStopLetterBase, kArmingStopIndex);
+      fresh.coins, kMaxBet, kReelsCountedBeyondBet, kJackpotStart, kStopCount, kStopLetterBase, kArmingStopIndex,
+      quoted(keyName(kSpinSpaceKey)).c_str(), quoted(keyName(kSpinEnterKey)).c_str(), quoted(keyName(kMuteKey)).c_str(),
+      quoted(keyName(kVolumeDownKeys[0])).c_str(), quoted(keyName(kVolumeUpKeys[0])).c_str(),
+      quoted(keyName(kFullScreenKey)).c_str(),
+      rect({kSpeakerMarkX, kSpeakerMarkY, kSpeakerMarkWidth, kSpeakerMarkHeight}).c_str());
 }
 
 }  // namespace

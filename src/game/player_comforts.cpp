@@ -1,0 +1,53 @@
+#include "game/player_comforts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/frame_loop.h"
+#include "game/key_bindings.h"
+#include "platform/gfx.h"
+#include "platform/sound_engine.h"
+
+namespace {
+
+// Every key of the list is polled, so each latch follows its key.
+bool anyPressedOnce(const int32_t* keys, size_t count) {
+  bool pressed = false;
+  for (size_t i = 0; i < count; ++i) pressed = keyPressedOnce(keys[i]) || pressed;
+  return pressed;
+}
+
+void soundChanged(PlayerComforts& comforts) {
+  comforts.changedAt = clockSeconds();
+  sndSetMasterGain(masterGainFor(comforts));
+}
+
+}  // namespace
+
+float masterGainFor(const PlayerComforts& comforts) {
+  if (comforts.muted || comforts.volume <= 0) return 0.0f;
+  return static_cast<float>(std::pow(10.0, -3.0 * (kVolumeSteps - comforts.volume) / 20.0));
+}
+
+bool speakerMarkDue(const PlayerComforts& comforts, double now) {
+  return comforts.muted || now - comforts.changedAt < kSpeakerMarkSeconds;
+}
+
+void handlePlayerComforts(PlayerComforts& comforts) {
+  if (keyPressedOnce(kMuteKey)) {
+    comforts.muted = !comforts.muted;
+    soundChanged(comforts);
+  }
+  const bool down = anyPressedOnce(kVolumeDownKeys, std::size(kVolumeDownKeys));
+  const bool up = anyPressedOnce(kVolumeUpKeys, std::size(kVolumeUpKeys));
+  if (down != up) {
+    // A volume key also ends a mute: the player wants to hear the change.
+    comforts.muted = false;
+    comforts.volume = std::clamp(comforts.volume + (up ? 1 : -1), 0, kVolumeSteps);
+    soundChanged(comforts);
+  }
+  // Enter is looked at only while Alt is held, so a plain Enter stays SPIN's.
+  const bool fullScreen = keyPressedOnce(kFullScreenKey);
+  const bool altEnter = gfxKeyDown(Key::Alt) && keyPressedOnce(kSpinEnterKey);
+  if (fullScreen || altEnter) gfxToggleFullScreen();
+}

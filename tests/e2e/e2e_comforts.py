@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the player's comforts: extra SPIN keys, mute, a
+window that grows or goes full screen, and the installed package.
+
+    e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR]
+
+Same display rules as e2e_game.py; the window scenario starts a private,
+larger X server with a window manager, since full screen needs one."""
+
+import sys
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+
+import argparse
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import e2e_game
+from e2e_game import BLACK, Player, Scene
+from game_driver import SKIP, Display, Failure, Game, Picture, Skip, check, unavailable, wait_for
+from game_facts import Facts
+
+SECOND = 44100  # output frames
+SPEAKER_RIM = (0xC8, 0x9A, 0x28)
+
+
+def facts():
+    return e2e_game.FACTS
+
+
+# ---- A scaled window seen in frame pixels -------------------------------------------
+
+class ScaledView:
+    """The frame's pixels inside a window that shows it at (x, y), scale times."""
+
+    def __init__(self, x, y, scale):
+        self.x, self.y, self.scale = x, y, scale
+
+    def frame_of(self, shot):
+        """The 800 x 600 frame read back from a screenshot, every pixel from the
+        top-left pixel of its scale x scale block, after checking the block is
+        one colour (nearest-neighbour scaling) on the buttons, which never move."""
+        width, height = facts().screen
+        rgb = bytearray(width * height * 3)
+        for fy in range(height):
+            for fx in range(width):
+                wx, wy = self.x + fx * self.scale, self.y + fy * self.scale
+                at = (wy * shot.width + wx) * 3
+                rgb[(fy * width + fx) * 3:(fy * width + fx) * 3 + 3] = shot.rgb[at:at + 3]
+        points = [(x + dx, y + dy) for x, y, w, h in facts().buttons.values() for dx, dy in ((2, 2), (w // 2, h // 2), (w - 3, h - 3))]
+        for fx, fy in points:
+            corner = shot.pixel(self.x + fx * self.scale, self.y + fy * self.scale)
+            far = shot.pixel(self.x + fx * self.scale + self.scale - 1, self.y + fy * self.scale + self.scale - 1)
+            check(corner == far, "frame pixel (%d, %d) is not one colour over its %dx block" % (fx, fy, self.scale))
+        return Picture(width, height, bytes(rgb))
+
+    def window_point(self, frame_x, frame_y):
+        return self.x + frame_x * self.scale, self.y + frame_y * self.scale
+
+
+def window_size(game):
+    geometry = game.xdo("getwindowgeometry", str(game.window))
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0].split()[-1]
+    return tuple(int(v) for v in size.split("x"))
+
+
+def show_scaled(game, view):
+    """From now on screenshots are read as frames through view."""
+    if not hasattr(game, "window_shot"):
+        game.window_shot = game.screenshot
+    game.screenshot = lambda: view.frame_of(game.window_shot())
+
+
+def expect_view(game, player, size, view, what):
+    """Waits for the window to be size, then for the panel read through view."""
+    wait_for(lambda: window_size(game) == size, 10, 0.1, "the window to be %dx%d (%s)" % (size + (what,)))
+    show_scaled(game, view)
+    player.wait_hud()
+    shot = game.window_shot()
+    check((shot.width, shot.height) == size, "%s: screenshot %dx%d" % (what, shot.width, shot.height))
+    bars = [(1, 1), (size[0] - 2, size[1] - 2)]
+    bars = [p for p in bars if not (view.x <= p[0] < view.x + 800 * view.scale and view.y <= p[1] < view.y + 600 * view.scale)]
+    for x, y in bars:
+        check(shot.pixel(x, y) == BLACK, "%s: letterbox at (%d, %d) is %s, not black" % (what, x, y, shot.pixel(x, y)))
+    print("%s: frame at (%d, %d), %dx, buttons and panel right" % (what, view.x, view.y, view.scale))
+
+
+def click_scaled(game, view, name):
+    game.click(*view.window_point(*facts().button_centre(name)))
+
+
+# ---- Scenarios -------------------------------------------------------------------
+
+def scenario_space_and_enter_spin(args, display, scene):
+    game = Game(args.game, args.data, display, silent_ambience=True)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        for key in facts().comforts["spin_keys"]:
+            player.press_spin = lambda by_click, key=key: game.key(key)
+            player.insert_coin()
+            player.bet_one()
+            player.wait_hud()
+            player.spin()
+            print("%s spun" % key)
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def scenario_mute(args, display, scene):
+    game = Game(args.game, args.data, display)
+    mark_x, mark_y = facts().comforts["speaker_mark"][:2]
+    try:
+        game.wait_window()
+        game.wait_audio(SECOND)
+        at = game.audio_position()
+        game.wait_audio(at + SECOND // 2)
+        check(game.audio_peak(at, at + SECOND // 2) > 1000, "no ambience before muting")
+        check(game.screenshot().pixel(mark_x, mark_y) != SPEAKER_RIM, "speaker mark shown before any change")
+
+        game.key(facts().comforts["mute"])
+        time.sleep(0.2)  # the mixer glides to silence within one device period
+        at = game.audio_position()
+        game.wait_audio(at + SECOND)
+        peak = game.audio_peak(at, at + SECOND)
+        check(peak == 0, "sound while muted (peak %d)" % peak)
+        # The mark stays while muted, well past its two seconds.
+        time.sleep(2.5)
+        check(game.screenshot().pixel(mark_x, mark_y) == SPEAKER_RIM, "no speaker mark while muted")
+        player = Player(game, scene)
+        player.insert_coin()  # plays go on unheard
+        at = game.audio_position()
+        game.wait_audio(at + SECOND // 2)
+        check(game.audio_peak(at, at + SECOND // 2) == 0, "a coin was heard while muted")
+
+        game.key(facts().comforts["mute"])
+        time.sleep(0.2)
+        at = game.audio_position()
+        game.wait_audio(at + SECOND // 2)
+        check(game.audio_peak(at, at + SECOND // 2) > 1000, "no ambience after unmuting")
+        wait_for(lambda: game.screenshot().pixel(mark_x, mark_y) != SPEAKER_RIM, 5, 0.2,
+                 "the speaker mark to go two seconds after unmuting")
+        player.wait_hud()
+        game.escape(2.5)
+    finally:
+        game.stop()
+
+
+def start_window_manager(display):
+    if shutil.which("openbox") is None:
+        raise unavailable("openbox is not installed (tools/debian-packages-test.txt lists it)")
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display.name),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return manager
+
+
+def scenario_window_scaling(args, display, scene):
+    display.close()
+    big = Display(screen="2560x1600x24")
+    manager = start_window_manager(big)
+    game = Game(args.game, args.data, big, silent_ambience=True)
+    try:
+        game.wait_window()
+        player = Player(game, scene)
+        check(window_size(game) == tuple(facts().screen), "the window opened at %dx%d" % window_size(game))
+        player.wait_hud()
+
+        # Twice as large and then some: 2x, with black bars of 50 pixels.
+        game.xdo("windowsize", str(game.window), "1700", "1300")
+        view = ScaledView(50, 50, 2)
+        expect_view(game, player, (1700, 1300), view, "resized window")
+        click_scaled(game, view, "coin")
+        player.coins += 1
+        player.wait_hud()
+
+        # Full screen on a 2560 x 1600 screen: still 2x (3x would be 1800 high).
+        game.key(facts().comforts["full_screen"])
+        view = ScaledView(480, 200, 2)
+        expect_view(game, player, (2560, 1600), view, "full screen")
+        click_scaled(game, view, "bet_one")
+        player.bet, player.coins, player.bet_lines = 1, player.coins - 1, 1
+        player.wait_hud()
+
+        # Alt+Enter leaves full screen and does not spin.
+        start = len(game.trace())
+        game.key("alt+Return")
+        expect_view(game, player, (1700, 1300), ScaledView(50, 50, 2), "after Alt+Enter")
+        check(not [l for l in game.trace()[start:] if l.startswith("Roll ")], "Alt+Enter started a spin")
+
+        # Smaller than the frame: shrunk smoothly, the buttons still where they show.
+        game.xdo("windowsize", str(game.window), "600", "450")
+        wait_for(lambda: window_size(game) == (600, 450), 10, 0.1, "the window to be 600x450")
+        time.sleep(0.3)
+        x, y = facts().button_centre("coin")
+        game.click(x * 3 // 4, y * 3 // 4)
+        player.coins += 1
+        game.xdo("windowsize", str(game.window), "800", "600")
+        wait_for(lambda: window_size(game) == (800, 600), 10, 0.1, "the window back at 800x600")
+        game.screenshot = game.window_shot
+        player.wait_hud()
+        print("600x450: the coin button took a click at three quarters of its place")
+        game.escape(2.5)
+    finally:
+        game.stop()
+        manager.terminate()
+        manager.wait(10)
+        big.close()
+
+
+def scenario_installed_package(args, display, scene):
+    """Builds the .deb, unpacks it into a scratch root and starts the game there
+    from a folder without any data: it must find its installed data."""
+    if shutil.which("cpack") is None or shutil.which("dpkg-deb") is None:
+        raise unavailable("cpack or dpkg-deb is missing")
+    scratch = tempfile.mkdtemp(prefix="torvel-package-")
+    try:
+        built = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(args.build, "CPackConfig.cmake"),
+                                "-B", os.path.join(scratch, "out")], capture_output=True, timeout=300)
+        check(built.returncode == 0, "cpack failed:\n%s%s" % (built.stdout.decode(), built.stderr.decode()))
+        debs = [f for f in os.listdir(os.path.join(scratch, "out")) if f.startswith("torvel-slots_") and f.endswith(".deb")]
+        check(len(debs) == 1, "cpack made %s" % debs)
+        deb = os.path.join(scratch, "out", debs[0])
+        contents = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, timeout=60).stdout.decode()
+        for path in ("./usr/bin/torvel-slots", "./usr/share/applications/torvel-slots.desktop",
+                     "./usr/share/icons/hicolor/128x128/apps/torvel-slots.png",
+                     "./usr/share/torvel-slots/images/slotmach.bmp", "./usr/share/torvel-slots/sounds/casino.wav",
+                     "./usr/share/torvel-slots/OCRAEXT_14/font.descriptor"):
+            check(path in contents, "%s is not in the package" % path)
+        root = os.path.join(scratch, "root")
+        check(subprocess.run(["dpkg-deb", "-x", deb, root], timeout=60).returncode == 0, "dpkg-deb -x failed")
+        installed = os.path.join(root, "usr", "bin", "torvel-slots")
+        version = subprocess.run([installed, "--version"], capture_output=True, timeout=20)
+        check(version.returncode == 0 and version.stdout.decode().startswith("torvel-slots "),
+              "--version: status %d, %r" % (version.returncode, version.stdout))
+
+        game = Game(installed, args.data, display, missing=("images", "sounds", "OCRAEXT_14", "Arial_22"))
+        try:
+            check(not any(os.path.exists(os.path.join(game.folder, d)) for d in ("images", "sounds")),
+                  "the working folder holds data")
+            game.wait_window()
+            player = Player(game, scene)
+            player.wait_hud()  # the fonts and the machine, from the installed folder
+            check(game.trace() == e2e_game.expected_start_trace(), "start-up trace:\n" + "\n".join(game.trace()))
+            game.escape(2.5)
+        finally:
+            game.stop()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--facts", required=True, help="the torvel-facts tool")
+    parser.add_argument("--build", help="the build folder, for cpack")
+    args = parser.parse_args()
+    args.game, args.data = os.path.abspath(args.game), os.path.abspath(args.data)
+    args.build = os.path.abspath(args.build or args.data)
+    e2e_game.FACTS = Facts(args.facts)
+    Game.quit_key = e2e_game.FACTS.keys["quit"]
+    try:
+        display = Display()
+    except Skip as reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP
+    try:
+        started = time.monotonic()
+        SCENARIOS[args.scenario](args, display, Scene(args.data))
+        print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
+        return 0
+    except Skip as reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        display.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
