@@ -41,6 +41,8 @@ const requests = {
     if (down) await page.keyboard.down(name); else await page.keyboard.up(name);
     return {};
   },
+  // Down and up with nothing between: quicker than any finger.
+  async press({ name }) { await page.keyboard.press(name); return {}; },
   async mouse({ x, y, button }) {
     await page.mouse.move(x, y);
     if (button === 'down') await page.mouse.down();

@@ -125,6 +125,11 @@ class PageGame:
         self.ask("key", name=name, down=False)
         time.sleep(0.05)
 
+    def tap_key(self, name):
+        """Down and up at once, quicker than the game's loop samples keys."""
+        self.ask("press", name=name)
+        time.sleep(0.05)
+
     def page_point(self, x, y):
         """A frame pixel's centre in the browser window's CSS pixels."""
         box = self.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect();"

@@ -71,8 +71,14 @@ def scenario_silent_until_a_gesture(args, scene):
                       "(e) => seenKeys.push([e.code, e.defaultPrevented]))")
         facts = e2e_game.FACTS
         keys = [facts.keys["insert_coin"], facts.keys["help"]]
-        for name in keys:
-            game.key(name)
+        # Each key up again at once, quicker than the game's loop samples it:
+        # it still counts.
+        player = Player(game, scene)
+        game.tap_key(keys[0])
+        player.coins += 1
+        player.wait_hud(5)
+        game.tap_key(keys[1])
+        wait_for(lambda: scene.card_match(game.screenshot()) > 0.99, 5, 0.1, "the help card after a quick key")
         seen = game.evaluate("seenKeys")
         check(seen == [[name, True] for name in keys], "browser defaults not withheld: %r" % seen)
         # The first key was the first gesture: the ambience and the coin drop are heard.
