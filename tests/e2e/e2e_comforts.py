@@ -11,7 +11,6 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -19,9 +18,8 @@ import tempfile
 import time
 
 import e2e_game
-from e2e_game import BLACK, Player, Scene
-from game_driver import SKIP, Display, Failure, Game, Picture, Skip, check, unavailable, wait_for
-from game_facts import Facts
+from e2e_game import BLACK, Player
+from game_driver import Display, Game, Picture, check, unavailable, wait_for
 
 SECOND = 44100  # output frames
 SPEAKER_RIM = (0xC8, 0x9A, 0x28)
@@ -219,7 +217,8 @@ def scenario_installed_package(args, display, scene):
         raise unavailable("cpack or dpkg-deb is missing")
     scratch = tempfile.mkdtemp(prefix="torvel-package-")
     try:
-        built = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(args.build, "CPackConfig.cmake"),
+        build = os.path.abspath(args.build or args.data)
+        built = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
                                 "-B", os.path.join(scratch, "out")], capture_output=True, timeout=300)
         check(built.returncode == 0, "cpack failed:\n%s%s" % (built.stdout.decode(), built.stderr.decode()))
         debs = [f for f in os.listdir(os.path.join(scratch, "out")) if f.startswith("torvel-slots_") and f.endswith(".deb")]
@@ -257,35 +256,7 @@ SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--facts", required=True, help="the torvel-facts tool")
-    parser.add_argument("--build", help="the build folder, for cpack")
-    args = parser.parse_args()
-    args.game, args.data = os.path.abspath(args.game), os.path.abspath(args.data)
-    args.build = os.path.abspath(args.build or args.data)
-    e2e_game.FACTS = Facts(args.facts)
-    Game.quit_key = e2e_game.FACTS.keys["quit"]
-    try:
-        display = Display()
-    except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        return SKIP
-    try:
-        started = time.monotonic()
-        SCENARIOS[args.scenario](args, display, Scene(args.data))
-        print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
-        return 0
-    except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        return SKIP
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    finally:
-        display.close()
+    return e2e_game.main(SCENARIOS, lambda parser: parser.add_argument("--build", help="the build folder, for cpack"))
 
 
 if __name__ == "__main__":

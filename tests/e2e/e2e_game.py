@@ -596,12 +596,17 @@ def scenario_no_display(args, display, scene):
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
 
 
-def main():
+def main(scenarios=None, more_arguments=None):
+    """Runs one of scenarios (this file's by default); more_arguments(parser)
+    may add options of its own."""
+    scenarios = scenarios or SCENARIOS
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("scenario", choices=sorted(scenarios))
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--facts", required=True, help="the torvel-facts tool")
+    if more_arguments:
+        more_arguments(parser)
     args = parser.parse_args()
     args.game, args.data = os.path.abspath(args.game), os.path.abspath(args.data)
     global FACTS
@@ -614,9 +619,12 @@ def main():
         return SKIP
     try:
         started = time.monotonic()
-        SCENARIOS[args.scenario](args, display, Scene(args.data))
+        scenarios[args.scenario](args, display, Scene(args.data))
         print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
         return 0
+    except Skip as reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
