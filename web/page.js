@@ -132,6 +132,11 @@ const torvelPage = (() => {
       if (frames === 0) firstFrameMs = performance.now();
       frames += 1;
     },
+    toggleFullScreen() {
+      const page = document.documentElement;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
+    },
     // Called by the game's audio output: where the mixer writes.
     openSound(description) {
       sound = Object.assign({ memory: HEAPU8.buffer }, description);

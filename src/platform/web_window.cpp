@@ -230,5 +230,9 @@ std::string backendWindowTitle() {
   return title;
 }
 
-// The page sizes its canvas itself; full screen is the browser's own.
-void backendToggleFullScreen() {}
+// The whole page goes full screen, so the canvas keeps its shape and its
+// crisp scale there. Browsers allow it only soon after a key press or click,
+// which is what asks for it.
+void backendToggleFullScreen() {
+  MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.toggleFullScreen(); });
+}

@@ -93,7 +93,8 @@ def scenario_silent_until_a_gesture(args, scene):
 
 def scenario_scaled_and_touched(args, scene):
     """At twice the size with a mouse, and on a small touch screen, the drawn
-    buttons play the game; the canvas keeps the frame's aspect."""
+    buttons play the game; the canvas keeps the frame's aspect. F11 turns full
+    screen on and off."""
     for viewport, touch in (((1700, 1300), False), ((390, 844), True)):
         game = PageGame(args.site, args.data, viewport=viewport, touch=touch)
         try:
@@ -103,6 +104,12 @@ def scenario_scaled_and_touched(args, scene):
             print("viewport %s, touch %s: canvas shown at %.0f x %.0f" % (viewport, touch, box[0], box[1]))
             check(abs(box[0] * 3 - box[1] * 4) < 4, "canvas shown at %r, not 4:3" % box)
             check(box[0] <= viewport[0] and box[1] <= viewport[1], "canvas %r does not fit %r" % (box, viewport))
+            if not touch:
+                # The full-screen key takes the whole page full screen, and back.
+                for wanted in (True, False):
+                    game.key("F11")
+                    wait_for(lambda: game.evaluate("!!document.fullscreenElement") == wanted, 5, 0.1,
+                             "full screen %s after F11" % ("on" if wanted else "off"))
             player = Player(game, scene)
             player.insert_coin(by_click=True)
             player.bet_one(by_click=True)
