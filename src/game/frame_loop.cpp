@@ -22,6 +22,7 @@ void advanceFrame(GameState& state) {
 }
 
 void composeFrame(GameState& state, Starfield& stars) {
+  expectReelsAndLights(state);
   clearAroundMachine(state, nullptr);
   drawStarfield(stars);
   drawScene(state, nullptr);

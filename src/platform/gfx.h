@@ -112,6 +112,12 @@ void gfxToggleFullScreen();
 // firstRow/lastRow of -1, -1 mean all rows.
 void gfxLock();
 void gfxUnlock(int32_t firstRow, int32_t lastRow);
+// Appends to rects the areas of the window surface the drawing operations
+// wrote since the last call (inclusive corners, clipped to the window; a
+// copy counts its whole rectangle), and forgets them. After the window opened
+// or its pixels moved, one rectangle covers it all. Lets a frame redraw only
+// what changed since the last.
+void gfxTakeWindowDamage(std::vector<GfxRect>& rects);
 
 // ---- Input ------------------------------------------------------------------
 

@@ -42,6 +42,7 @@ int gfxLoadBmpFromMemory(const uint8_t* bytes, size_t size, GfxImage* image) try
   if (!backendDecodeBmp(bytes, size, picture)) return 0;
   const int width = std::min(picture.width, target->width);
   const int height = std::min(picture.height, target->height);
+  if (width > 0 && height > 0) noteImageWritten(*target, 0, 0, width - 1, height - 1);
   for (int y = 0; y < height; ++y) {
     std::memcpy(imagePixels(*target) + static_cast<size_t>(y) * target->width,
                 picture.pixels.data() + static_cast<size_t>(y) * picture.width, static_cast<size_t>(width) * 4);

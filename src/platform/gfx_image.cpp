@@ -138,6 +138,7 @@ void fillRect(GfxImage& image, Span xs, Span ys, uint32_t colour) {
   xs = clampSpan(xs, image.width);
   ys = clampSpan(ys, image.height);
   if (empty(xs) || empty(ys)) return;
+  noteImageWritten(image, xs.lo, ys.lo, xs.hi, ys.hi);
   for (int64_t y = ys.lo; y <= ys.hi; ++y) {
     uint32_t* row = imagePixels(image) + y * image.width;
     fillRow(row + xs.lo, xs.hi - xs.lo + 1, colour);
@@ -219,6 +220,7 @@ void gfxBlit(GfxImage* target, float x, float y, const GfxImage* source, const G
     srcPitch = width;
   }
 
+  noteImageWritten(*target, dx, dy, dx + width - 1, dy + rows - 1);
   uint32_t* dst = imagePixels(*target) + dy * target->width + dx;
   for (int64_t r = 0; r < rows; ++r) {
     if (mode == GfxBlitMode::Opaque)
@@ -253,5 +255,7 @@ void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t c
 void gfxClear() {
   GfxImage* surface = windowSurface();
   // The vectorised row fill: a plain std::fill is not vectorised at -O2.
-  if (surface) fillRow(imagePixels(*surface), int64_t{surface->width} * surface->height, 0xFF000000u);
+  if (!surface) return;
+  noteImageWritten(*surface, 0, 0, surface->width - 1, surface->height - 1);
+  fillRow(imagePixels(*surface), int64_t{surface->width} * surface->height, 0xFF000000u);
 }

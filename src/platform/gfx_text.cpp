@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/gfx.h"
+#include "platform/platform_window.h"
 
 namespace {
 
@@ -197,6 +198,11 @@ void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, co
   const int32_t left = roundPosition(x);
   const int32_t top = roundPosition(y);
   if (!font) {
+    // Damage as wide as the rest of the rows: the built-in glyphs write
+    // straight into the pixels.
+    if (GfxImage* image = target ? target : windowSurface(); image && top < surface.height && top + kBuiltinRows > 0)
+      noteImageWritten(*image, std::clamp<int64_t>(left, 0, surface.width - 1), std::max(top, 0),
+                       surface.width - 1, std::min(top + kBuiltinRows, surface.height) - 1);
     drawBuiltinText(surface, left, top, text);
     return;
   }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/gfx.h"
@@ -20,6 +21,8 @@ struct Window {
   // Where the surface's pixels are: the display's buffer when its layout is
   // ours (no copy before presenting), else surface.pixels.
   uint32_t* pixels = nullptr;
+  std::vector<GfxRect> damage;  // written since gfxTakeWindowDamage
+  bool damagedAll = true;
   std::string title;
   std::string error;
   int lockDepth = 0;
@@ -52,6 +55,14 @@ const uint32_t* imagePixels(const GfxImage& image) {
 
 namespace {
 
+// More rectangles than this between two frames count as the whole window.
+constexpr size_t kDamageLimit = 4096;
+
+void damageAll() {
+  window.damage.clear();
+  window.damagedAll = true;
+}
+
 // Picks up the display's buffer again; it changes only when the window's
 // size did. A frame kept in our own vector moves along with it.
 void followFrameBuffer() {
@@ -60,6 +71,7 @@ void followFrameBuffer() {
   uint32_t* now = display ? display : own;
   if (now == window.pixels) return;
   if (window.pixels == own) std::copy(window.surface.pixels.begin(), window.surface.pixels.end(), now);
+  else damageAll();  // the display's old buffer is gone, and what it held
   window.pixels = now;
 }
 
@@ -78,6 +90,7 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
   window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
   window.pixels = window.surface.pixels.data();
   followFrameBuffer();
+  damageAll();
   window.lockDepth = 0;
   windowOpen.store(true);
   inputSetPump(backendPumpEvents);
@@ -130,4 +143,25 @@ int64_t gfxPresentCount() { return presents.load(); }
 
 void gfxToggleFullScreen() {
   if (windowOpen.load()) backendToggleFullScreen();
+}
+
+void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (&image != &window.surface || window.damagedAll) return;
+  if (window.damage.size() >= kDamageLimit) {
+    damageAll();
+    return;
+  }
+  window.damage.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+                                  static_cast<int32_t>(y2), false});
+}
+
+void gfxTakeWindowDamage(std::vector<GfxRect>& rects) {
+  if (!windowOpen.load()) return;
+  if (window.damagedAll) {
+    rects.push_back(GfxRect{0, 0, window.surface.width - 1, window.surface.height - 1, false});
+  } else {
+    rects.insert(rects.end(), window.damage.begin(), window.damage.end());
+  }
+  window.damage.clear();
+  window.damagedAll = false;
 }

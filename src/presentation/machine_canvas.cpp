@@ -14,47 +14,35 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 bool isKey(uint32_t pixel) { return (pixel & kRgbMask) == (kKeyColour & kRgbMask); }
 
-struct Area {
-  int32_t x1, y1, x2, y2;  // x2, y2 exclusive
-  bool contains(int32_t x, int32_t y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
-};
-
 void addRun(std::vector<PixelRun>& runs, int32_t row, int32_t x, int32_t end) {
   if (end > x) runs.push_back(PixelRun{row, x, end - x});
 }
 
-// Splits every row into what the canvas covers and what it leaves; the sign
-// area counts as left for the background whatever it holds now.
-void takeRuns(MachineCanvas& cover, const GfxImage& canvas, const Area& signArea) {
+// Splits every row into what the canvas covers and what it leaves.
+void takeRuns(MachineCanvas& cover, const GfxImage& canvas) {
   cover.width = canvas.width;
   cover.height = canvas.height;
   cover.keyed.resize(canvas.pixels.size());
   cover.covered.clear();
   cover.uncovered.clear();
+  cover.coveredRows.assign(1, 0);
+  cover.uncoveredRows.assign(1, 0);
   for (int32_t y = 0; y < canvas.height; ++y) {
     const uint32_t* row = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width;
     uint32_t* keyedRow = cover.keyed.data() + static_cast<size_t>(y) * canvas.width;
-    int32_t coveredFrom = 0;
-    int32_t uncoveredFrom = 0;
+    int32_t from = 0;
     bool wasCovered = false;
-    bool wasUncovered = false;
     for (int32_t x = 0; x < canvas.width; ++x) {
       const bool covers = !isKey(row[x]);
       keyedRow[x] = row[x] & kRgbMask;
-      if (covers != wasCovered) {
-        if (covers) coveredFrom = x;
-        else addRun(cover.covered, y, coveredFrom, x);
-        wasCovered = covers;
-      }
-      const bool leaves = !covers || signArea.contains(x, y);
-      if (leaves != wasUncovered) {
-        if (leaves) uncoveredFrom = x;
-        else addRun(cover.uncovered, y, uncoveredFrom, x);
-        wasUncovered = leaves;
-      }
+      if (covers == wasCovered) continue;
+      addRun(covers ? cover.uncovered : cover.covered, y, from, x);
+      from = x;
+      wasCovered = covers;
     }
-    if (wasCovered) addRun(cover.covered, y, coveredFrom, canvas.width);
-    if (wasUncovered) addRun(cover.uncovered, y, uncoveredFrom, canvas.width);
+    addRun(wasCovered ? cover.covered : cover.uncovered, y, from, canvas.width);
+    cover.coveredRows.push_back(cover.covered.size());
+    cover.uncoveredRows.push_back(cover.uncovered.size());
   }
 }
 
@@ -76,11 +64,35 @@ uint32_t* rowStart(const GfxImageInfo& info, int32_t row) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(info.pixels) + static_cast<size_t>(row) * info.pitch);
 }
 
+// Calls visit(row, x, length) for every part of runs inside rects (all of
+// runs without rects); overlapping rects visit a pixel more than once.
+template <typename Visit>
+void forRunsIn(const std::vector<PixelRun>& runs, const std::vector<size_t>& rowStarts, int32_t height,
+               const std::vector<GfxRect>* rects, Visit visit) {
+  if (!rects) {
+    for (const PixelRun& run : runs) visit(run.row, run.x, run.length);
+    return;
+  }
+  for (const GfxRect& rect : *rects) {
+    const int32_t top = std::max(rect.y1, 0);
+    const int32_t bottom = std::min(rect.y2, height - 1);
+    for (int32_t y = top; y <= bottom; ++y) {
+      for (size_t i = rowStarts[y]; i < rowStarts[y + 1]; ++i) {
+        const PixelRun& run = runs[i];
+        const int32_t from = std::max(run.x, rect.x1);
+        const int32_t to = std::min(run.x + run.length - 1, rect.x2);
+        if (from <= to) visit(y, from, to - from + 1);
+      }
+    }
+  }
+}
+
 }  // namespace
 
-void updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage* machine, const GfxImage* sign,
-                         int32_t signX, int32_t signY, bool signVisible) {
-  if (machineCanvasOf(cover, canvas, machine, sign) && cover.signShown == signVisible) return;
+CanvasChange updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage* machine,
+                                 const GfxImage* sign, int32_t signX, int32_t signY, bool signVisible) {
+  const bool sameImages = machineCanvasOf(cover, canvas, machine, sign);
+  if (sameImages && cover.signShown == signVisible) return CanvasChange::None;
   // Repeating these copies in the same phase would change nothing: the
   // machine restores only what the sign covered, and the sign covers it again.
   gfxBlit(canvas, 0.0f, 0.0f, machine, nullptr, GfxBlitMode::Keyed);
@@ -90,10 +102,13 @@ void updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage*
   cover.sign = sign;
   cover.signShown = signVisible;
   cover.built = canvas != nullptr;
-  if (!canvas) return;
-  const int32_t signWidth = sign ? sign->width : 0;
-  const int32_t signHeight = sign ? sign->height : 0;
-  takeRuns(cover, *canvas, Area{signX, signY, signX + signWidth, signY + signHeight});
+  if (canvas) {
+    const int32_t signWidth = sign ? sign->width : 0;
+    const int32_t signHeight = sign ? sign->height : 0;
+    takeRuns(cover, *canvas);
+    cover.signArea = GfxRect{signX, signY, signX + signWidth - 1, signY + signHeight - 1, false};
+  }
+  return sameImages ? CanvasChange::SignPhase : CanvasChange::Rebuilt;
 }
 
 bool machineCanvasOf(const MachineCanvas& cover, const GfxImage* canvas, const GfxImage* machine,
@@ -101,19 +116,28 @@ bool machineCanvasOf(const MachineCanvas& cover, const GfxImage* canvas, const G
   return cover.built && cover.canvas == canvas && cover.machine == machine && cover.sign == sign;
 }
 
-void copyMachineCanvas(const MachineCanvas& cover, GfxImage* target) {
+void copyMachineCanvas(const MachineCanvas& cover, GfxImage* target, const std::vector<GfxRect>* rects) {
   GfxImageInfo info;
   if (!cover.built || !gfxImageInfo(target, &info)) return;
   if (!sameSize(cover, info)) {
     gfxBlit(target, 0.0f, 0.0f, cover.canvas, nullptr, GfxBlitMode::Keyed);
     return;
   }
-  for (const PixelRun& run : cover.covered)
-    std::memcpy(rowStart(info, run.row) + run.x, cover.keyed.data() + static_cast<size_t>(run.row) * cover.width + run.x,
-                static_cast<size_t>(run.length) * 4);
+  forRunsIn(cover.covered, cover.coveredRows, cover.height, rects, [&](int32_t row, int32_t x, int32_t length) {
+    std::memcpy(rowStart(info, row) + x, cover.keyed.data() + static_cast<size_t>(row) * cover.width + x,
+                static_cast<size_t>(length) * 4);
+  });
 }
 
-void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target) {
+void clearAroundMachineCanvasAnyPhase(const MachineCanvas& cover, GfxImage* target) {
+  clearAroundMachineCanvas(cover, target);
+  if (!cover.built) return;
+  const GfxRect& sign = cover.signArea;
+  gfxBox(target, static_cast<float>(sign.x1), static_cast<float>(sign.y1), static_cast<float>(sign.x2),
+         static_cast<float>(sign.y2), kOpaqueBlack, GfxBoxStyle::Filled, false);
+}
+
+void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target, const std::vector<GfxRect>* rects) {
   GfxImageInfo info;
   if (!gfxImageInfo(target, &info)) return;
   if (!cover.built || !sameSize(cover, info)) {
@@ -121,7 +145,66 @@ void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target) {
            GfxBoxStyle::Filled, false);
     return;
   }
-  for (const PixelRun& run : cover.uncovered) fillOpaqueBlack(rowStart(info, run.row) + run.x, run.length);
+  forRunsIn(cover.uncovered, cover.uncoveredRows, cover.height, rects,
+            [&](int32_t row, int32_t x, int32_t length) { fillOpaqueBlack(rowStart(info, row) + x, length); });
 }
 
 void resetMachineCanvas(MachineCanvas& cover) { cover = MachineCanvas{}; }
+
+namespace {
+
+// More rectangles than this are not worth keeping apart.
+constexpr size_t kPendingLimit = 1024;
+
+void addPending(std::vector<GfxRect>& pending, bool& valid, const std::vector<GfxRect>& rects) {
+  if (pending.size() + rects.size() > kPendingLimit) {
+    pending.clear();
+    valid = false;
+    return;
+  }
+  pending.insert(pending.end(), rects.begin(), rects.end());
+}
+
+bool inside(const GfxRect& inner, const GfxRect& outer) {
+  return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
+}
+
+void takeDamage(WindowCanvas& window) {
+  std::vector<GfxRect> damage;
+  gfxTakeWindowDamage(damage);
+  damage.erase(std::remove_if(damage.begin(), damage.end(),
+                              [&](const GfxRect& rect) {
+                                return std::any_of(window.paintedOver.begin(), window.paintedOver.end(),
+                                                   [&](const GfxRect& over) { return inside(rect, over); });
+                              }),
+               damage.end());
+  addPending(window.pendingClear, window.cleared, damage);
+  addPending(window.pendingCanvas, window.canvasShown, damage);
+}
+
+}  // namespace
+
+void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasChange change) {
+  if (change == CanvasChange::Rebuilt || !cover.built) {
+    window = WindowCanvas{};
+  } else if (change == CanvasChange::SignPhase) {
+    const std::vector<GfxRect> sign{cover.signArea};
+    addPending(window.pendingClear, window.cleared, sign);
+    addPending(window.pendingCanvas, window.canvasShown, sign);
+  }
+}
+
+void clearWindowAroundMachine(WindowCanvas& window, const MachineCanvas& cover) {
+  takeDamage(window);
+  clearAroundMachineCanvas(cover, nullptr, window.cleared ? &window.pendingClear : nullptr);
+  window.cleared = cover.built;
+  window.pendingClear.clear();
+}
+
+void copyMachineCanvasToWindow(WindowCanvas& window, const MachineCanvas& cover) {
+  takeDamage(window);
+  copyMachineCanvas(cover, nullptr, window.canvasShown ? &window.pendingCanvas : nullptr);
+  window.canvasShown = cover.built;
+  window.pendingCanvas.clear();
+  window.paintedOver.clear();
+}

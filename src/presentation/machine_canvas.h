@@ -29,23 +29,53 @@ struct MachineCanvas {
   // The canvas as a keyed copy writes it: alpha 0 where it covers.
   std::vector<uint32_t> keyed;
   std::vector<PixelRun> covered;
-  // What the background must fill: the rest, and the whole sign area, which
-  // the next blink phase may uncover.
   std::vector<PixelRun> uncovered;
+  // Where each row's runs begin in covered and uncovered (height + 1 entries).
+  std::vector<size_t> coveredRows;
+  std::vector<size_t> uncoveredRows;
+  GfxRect signArea;  // inclusive corners
 };
+
+// The window as the frames left it, from the drawing operations' damage:
+// outside pendingClear its uncovered pixels are still black, outside
+// pendingCanvas its covered pixels still hold the canvas. So a frame clears
+// and copies only what was drawn over since.
+struct WindowCanvas {
+  bool cleared = false;
+  bool canvasShown = false;
+  std::vector<GfxRect> pendingClear;
+  std::vector<GfxRect> pendingCanvas;
+  // Painted whole with opaque copies later in this frame: what was drawn
+  // inside one of them needs no clearing or canvas there.
+  std::vector<GfxRect> paintedOver;
+};
+
+// What an update did to the canvas.
+enum class CanvasChange { None, SignPhase, Rebuilt };
 
 // Brings canvas to what the machine keyed onto it, then the sign opaquely
 // when signVisible, leave it: the copies run only when the phase or the
-// images differ from the last call.
-void updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage* machine, const GfxImage* sign,
-                         int32_t signX, int32_t signY, bool signVisible);
+// images differ from the last call. A new phase changes only the sign area.
+CanvasChange updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage* machine,
+                                 const GfxImage* sign, int32_t signX, int32_t signY, bool signVisible);
 // True when cover was taken from these images.
 bool machineCanvasOf(const MachineCanvas& cover, const GfxImage* canvas, const GfxImage* machine,
                      const GfxImage* sign);
-// Copies the canvas keyed onto target at (0, 0).
-void copyMachineCanvas(const MachineCanvas& cover, GfxImage* target);
-// Fills with opaque black every pixel of target the canvas may leave
-// uncovered on the next frame (all of it before the first canvas).
-void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target);
+// Copies the canvas keyed onto target at (0, 0); with rects, only inside them.
+void copyMachineCanvas(const MachineCanvas& cover, GfxImage* target, const std::vector<GfxRect>* rects = nullptr);
+// Fills with opaque black every pixel of target the canvas leaves uncovered
+// (all of it before the first canvas); with rects, only inside them.
+void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target,
+                              const std::vector<GfxRect>* rects = nullptr);
+// The same, and the whole sign area, which the next blink phase may uncover.
+void clearAroundMachineCanvasAnyPhase(const MachineCanvas& cover, GfxImage* target);
 // Forgets the canvas: the next update copies again.
 void resetMachineCanvas(MachineCanvas& cover);
+
+// Accounts for what an update did to the canvas.
+void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasChange change);
+// Fills with opaque black what the canvas leaves uncovered on the window,
+// where it may not be black any more.
+void clearWindowAroundMachine(WindowCanvas& window, const MachineCanvas& cover);
+// Copies the canvas keyed onto the window where it may not be there any more.
+void copyMachineCanvasToWindow(WindowCanvas& window, const MachineCanvas& cover);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/machine_layout.h"
 #include "game/symbols.h"
@@ -17,6 +18,7 @@ constexpr uint32_t kBlack = 0x00000000u;
 struct SceneTimers {
   bool signVisible = false;
   double signToggledAt = 0.0;
+  bool signPhaseTaken = false;  // by the frame's clear, for its drawScene
   bool lightsDark = false;
   double lightsToggledAt = 0.0;
 };
@@ -29,6 +31,29 @@ SceneTimers& timers() {
 MachineCanvas& machineCanvas() {
   static MachineCanvas cover;
   return cover;
+}
+
+WindowCanvas& windowCanvas() {
+  static WindowCanvas window;
+  return window;
+}
+
+// The sign shows for about a second and hides for about a second; on the
+// first frame it switches on.
+void updateSignPhase(SceneTimers& t) {
+  if (clockSeconds() - t.signToggledAt > 1.0) {
+    t.signVisible = !t.signVisible;
+    t.signToggledAt = clockSeconds();
+  }
+}
+
+// The machine keyed onto the canvas, then the sign when visible; the canvas
+// is never cleared, so where the machine is key it keeps an earlier sign.
+void refreshCanvas(GameState& state) {
+  MachineCanvas& cover = machineCanvas();
+  const CanvasChange change = updateMachineCanvas(cover, state.canvas, state.imgMachine, state.imgSign, kSignArea.x,
+                                                  kSignArea.y, timers().signVisible);
+  noteCanvasChange(windowCanvas(), cover, change);
 }
 
 // At least six digits with leading zeros; longer numbers are never cut.
@@ -50,29 +75,66 @@ bool reelLit(int32_t betLines, int32_t reel) {
 void resetSceneTimers() {
   timers() = SceneTimers{};
   resetMachineCanvas(machineCanvas());
+  windowCanvas() = WindowCanvas{};
+}
+
+void expectReelsAndLights(const GameState& state) {
+  std::vector<GfxRect>& over = windowCanvas().paintedOver;
+  over.clear();
+  // A reel window is painted whole when its position lies on a full strip.
+  const GfxImage* strip = state.imgReelStrip;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    const int32_t first = state.reelPos[reel];
+    if (!strip || strip->width < kReelWidth || strip->height != kStripHeight || first < 0 || first >= kStripHeight)
+      continue;
+    const int32_t x = kReelLeft + kReelStep * reel;
+    over.push_back(GfxRect{x, kReelTop, x + kReelWidth - 1, kReelTop + kReelHeight - 1, false});
+  }
+  // The four bands of each thick frame and the centre band's four sides.
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    const int32_t x1 = kBetLightLeft + kReelStep * reel;
+    const int32_t x2 = kBetLightRight + kReelStep * reel;
+    over.push_back(GfxRect{x1 - 3, kBetLightTop - 3, x2 + 3, kBetLightTop + 3, false});
+    over.push_back(GfxRect{x1 - 3, kBetLightBottom - 3, x2 + 3, kBetLightBottom + 3, false});
+    over.push_back(GfxRect{x1 - 3, kBetLightTop + 4, x1 + 3, kBetLightBottom - 4, false});
+    over.push_back(GfxRect{x2 - 3, kBetLightTop + 4, x2 + 3, kBetLightBottom - 4, false});
+  }
+  over.push_back(GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandRight, kCentreBandTop, false});
+  over.push_back(GfxRect{kCentreBandLeft, kCentreBandBottom, kCentreBandRight, kCentreBandBottom, false});
+  over.push_back(GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandLeft, kCentreBandBottom, false});
+  over.push_back(GfxRect{kCentreBandRight, kCentreBandTop, kCentreBandRight, kCentreBandBottom, false});
 }
 
 void clearAroundMachine(GameState& state, GfxImage* target) {
+  if (!target) {
+    // On the window the frame's blink phase is taken here, so the clear
+    // already knows what the canvas will leave uncovered.
+    SceneTimers& t = timers();
+    updateSignPhase(t);
+    t.signPhaseTaken = true;
+    refreshCanvas(state);
+    clearWindowAroundMachine(windowCanvas(), machineCanvas());
+    return;
+  }
   const MachineCanvas& cover = machineCanvas();
   if (machineCanvasOf(cover, state.canvas, state.imgMachine, state.imgSign))
-    clearAroundMachineCanvas(cover, target);
+    clearAroundMachineCanvasAnyPhase(cover, target);
   else
     clearAroundMachineCanvas(MachineCanvas{}, target);
 }
 
 void drawScene(GameState& state, GfxImage* target) {
   SceneTimers& t = timers();
-  if (clockSeconds() - t.signToggledAt > 1.0) {
-    t.signVisible = !t.signVisible;
-    t.signToggledAt = clockSeconds();
-  }
-  // The machine keyed onto the canvas, then the sign when visible; the
-  // canvas is never cleared, so where the machine is key it keeps an earlier
-  // sign.
-  MachineCanvas& cover = machineCanvas();
-  updateMachineCanvas(cover, state.canvas, state.imgMachine, state.imgSign, kSignArea.x, kSignArea.y, t.signVisible);
+  if (!t.signPhaseTaken) updateSignPhase(t);
+  t.signPhaseTaken = false;
+  refreshCanvas(state);
   drawHudPanel(state, target);
-  if (cover.built) copyMachineCanvas(cover, target);
+  const MachineCanvas& cover = machineCanvas();
+  if (!cover.built) return;
+  if (target)
+    copyMachineCanvas(cover, target);
+  else
+    copyMachineCanvasToWindow(windowCanvas(), cover);
 }
 
 void drawHudPanel(GameState& state, GfxImage* target) {

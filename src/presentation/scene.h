@@ -7,6 +7,10 @@
 #include "game/game_state.h"
 #include "platform/gfx.h"
 
+// Tells the next clearAroundMachine and drawScene on the window that
+// drawReels and drawBetLights follow in this frame, so what they paint whole
+// needs no clearing or canvas first.
+void expectReelsAndLights(const GameState& state);
 // Fills with opaque black what the machine will not cover this frame: the
 // whole target until a scene has been drawn, then the machine's holes and
 // the sign area. Stands for clearing the whole window before a frame.

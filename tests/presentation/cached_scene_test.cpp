@@ -1,8 +1,12 @@
 // The scene as the frame loop composes it (clearing only around the machine,
-// the canvas kept from frame to frame) against the straightforward
-// composition: clear everything, copy the machine onto the canvas and the
-// canvas onto the frame every time. Every frame must match pixel for pixel.
+// the canvas kept from frame to frame, and on the window only where the last
+// frame drew over them) against the straightforward composition: clear
+// everything, copy the machine onto the canvas and the canvas onto the frame
+// every time. Every frame must match pixel for pixel.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "game/machine_layout.h"
 #include "platform/test_hooks.h"
@@ -21,8 +25,9 @@ enum class Machine { Missing, WithHoles };
 struct CachedSceneCase {
   const char* name;
   Machine machine;
-  bool banner;  // a win banner that expires during the run
-  bool help;    // the help card, gone during the run
+  bool banner;    // a win banner that expires during the run
+  bool help;      // the help card, gone during the run
+  bool onWindow;  // drawn on the window (under the dummy driver), else on an image
 };
 
 void PrintTo(const CachedSceneCase& c, std::ostream* out) { *out << c.name; }
@@ -84,6 +89,23 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     releaseFont(state.fontTitle);
   }
 
+  // Drawn after the canvas, as in the loop: the reels, the bet lights (dark
+  // with no bet, so the straightforward frame can draw them without their
+  // blink) and a line whose length changes, over the machine and around it.
+  void drawOnTop(GfxImage* target, int32_t n, bool asTheLoopDoes) {
+    drawReels(state, target);
+    if (asTheLoopDoes) {
+      drawBetLights(state, target);
+    } else {
+      for (int32_t reel = 0; reel < 5; ++reel)
+        drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
+                       kBetLightBottom, 0u);
+      gfxBox(target, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
+             float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
+    }
+    drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop, std::string(size_t(40 - 2 * n), char('A' + n)));
+  }
+
   void drawExpected(int32_t n) {
     fill(expected, kOpaqueBlack);
     drawDots(expected, n);
@@ -96,16 +118,36 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
       gfxBlit(plainCanvas, float(kSignArea.x), float(kSignArea.y), state.imgSign, nullptr, GfxBlitMode::Opaque);
     drawHudPanel(state, expected);
     gfxBlit(expected, 0.0f, 0.0f, plainCanvas, nullptr, GfxBlitMode::Keyed);
+    drawOnTop(expected, n, false);
     drawHelpCard(state, expected);
   }
 
-  void drawAsTheLoopDoes(int32_t n) {
-    // Whatever the frame held before must not matter.
-    fill(frame, 0xFF00A000u + uint32_t(n));
-    clearAroundMachine(state, frame);
-    drawDots(frame, n);
-    drawScene(state, frame);
-    drawHelpCard(state, frame);
+  void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
+    expectReelsAndLights(state);
+    clearAroundMachine(state, target);
+    drawDots(target, n);
+    drawScene(state, target);
+    drawOnTop(target, n, true);
+    drawHelpCard(state, target);
+  }
+
+  // The frame the loop composed: on an image whatever it held before must not
+  // matter; the window keeps its pixels from frame to frame, and what is
+  // drawn on it between frames goes with the next one.
+  std::vector<uint32_t> composed(int32_t n) {
+    if (!GetParam().onWindow) {
+      fill(frame, 0xFF00A000u + uint32_t(n));
+      drawAsTheLoopDoes(n, frame);
+      return frame->pixels;
+    }
+    gfxLock();
+    drawAsTheLoopDoes(n, nullptr);
+    GfxImageInfo info;
+    EXPECT_EQ(gfxImageInfo(nullptr, &info), 1);
+    std::vector<uint32_t> out(info.pixels, info.pixels + size_t(info.width) * info.height);
+    gfxUnlock(-1, -1);
+    gfxBox(nullptr, float(20 * n), 30.0f, float(20 * n + 50), 500.0f, 0xFF123456u, GfxBoxStyle::Filled, false);
+    return out;
   }
 };
 
@@ -118,27 +160,41 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     state.bannerUntil = kNow + 1.7;
   }
   if (c.help) state.helpShownAt = kNow - 6.5;
+  if (c.onWindow) {
+    ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  }
   // Through four sign phases, the banner's end and the card's.
   for (int32_t n = 0; n < 16; ++n) {
     testSetClock(kNow + 0.3 * n);
+    // The reels move; on some frames one lies off the strip and is not
+    // painted whole.
+    for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * n + 200 * reel) % 935;
+    if (n % 5 == 4) state.reelPos[n % 3] = n % 2 ? -30 : 990;
     const int32_t bannerBefore = state.bannerMode;
     drawExpected(n);
     const int32_t bannerAfter = state.bannerMode;
     state.bannerMode = bannerBefore;
-    drawAsTheLoopDoes(n);
+    const std::vector<uint32_t> pixels = composed(n);
     ASSERT_EQ(state.bannerMode, bannerAfter) << c.name << " frame " << n;
+    ASSERT_EQ(pixels.size(), expected->pixels.size());
     size_t differ = 0;
-    for (size_t i = 0; i < frame->pixels.size(); ++i) differ += frame->pixels[i] != expected->pixels[i];
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != expected->pixels[i];
     ASSERT_EQ(differ, 0u) << c.name << " frame " << n << ", sign " << (signVisible ? "shown" : "hidden");
   }
+  gfxCloseWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedSceneFixture,
-    ::testing::Values(CachedSceneCase{"machine with holes", Machine::WithHoles, false, false},
-                      CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true},
-                      CachedSceneCase{"missing machine picture", Machine::Missing, false, false},
-                      CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true}),
+    ::testing::Values(
+        CachedSceneCase{"machine with holes", Machine::WithHoles, false, false, false},
+        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true, false},
+        CachedSceneCase{"missing machine picture", Machine::Missing, false, false, false},
+        CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true, false},
+        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, false, true},
+        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, true, true},
+        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, false, true},
+        CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, true, true}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
 
 }  // namespace
