@@ -15,6 +15,7 @@
 #include "platform/pump_schedule.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_scaled_present.h"
+#include "platform/sdl_x11.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -198,6 +199,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  if (driver && SDL_strcmp(driver, "x11") == 0) endGameWhenDisplayDies();
   // Opens at the frame's size; the player may enlarge it (the frame is scaled).
   uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -220,9 +222,12 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
 void backendCloseWindow() {
   windowOpen.store(false);
   window.drawnIn = nullptr;
-  SDL_DestroyWindow(window.sdl);
+  // SDL's teardown waits for the server's answers, which a dead one never sends.
+  if (!displayConnectionLost()) {
+    SDL_DestroyWindow(window.sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
   window.sdl = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int32_t testQueueClickFlood(int32_t clicks) {

@@ -593,6 +593,28 @@ def scenario_no_display(args, display, scene):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def scenario_display_lost(args, display, scene):
+    """The X server goes away under the running game: it says so and ends at once, unsuccessfully."""
+    private = Display(screen="1024x768x24")  # a server of its own, to take away
+    game = Game(args.game, args.data, private)
+    try:
+        game.wait_window()
+        Player(game, scene).wait_hud()
+        private.close()
+        gone = time.monotonic()
+        try:
+            status = game.process.wait(2.5)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game was still running 2.5 s after its display went away")
+        print("display gone to exit: %.2f s" % (time.monotonic() - gone))
+        stderr = game.stderr()
+        check(status != 0, "exit status 0 after the display went away; stderr:\n" + stderr)
+        check("torvel-slots: the display went away" in stderr, "stderr:\n" + stderr)
+    finally:
+        game.stop()
+        private.close()
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
 
 

@@ -84,10 +84,12 @@ class Display:
         return name
 
     def close(self):
+        """Stops a private server (and waits until it is gone); safe to call twice."""
         if self.process:
             self.process.stdin.close()
             self.process.wait(10)
             self.process.stdout.close()
+            self.process = None
 
 
 # ---- Pictures ------------------------------------------------------------------
