@@ -21,6 +21,7 @@ import time
 
 from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for
 from game_facts import Facts
+import xwire
 
 # ---- The machine as drawn -------------------------------------------------------
 
@@ -431,6 +432,22 @@ def frames_keep_coming(game, seconds, what):
         last = shot
 
 
+def longest_frame_gap(game, seconds):
+    """The longest time in ms between two frames the game presents in the next
+    seconds, from the X server's own timestamps of the drawings on its window."""
+    clock = xwire.DrawingClock(game.display.name, game.window)
+    try:
+        stamps = clock.stamps(seconds)
+    finally:
+        clock.close()
+    check(len(stamps) >= 2, "%d frames in %.0f s" % (len(stamps), seconds))
+    gaps = [(b - a) & 0xFFFFFFFF for a, b in zip(stamps, stamps[1:])]
+    # Time watched before the first frame or after the last counts as one gap
+    # (less 50 ms for the reports still on their way).
+    uncovered = seconds * 1000 - sum(gaps) - 50
+    return max(gaps + [uncovered])
+
+
 def read_lines(fd, count, timeout):
     """The first count lines that arrive on descriptor fd."""
     data = b""
@@ -550,6 +567,12 @@ def hostile_data(args, display, scene, make_file):
         game.stop()
 
 
+# The longest time without a frame under a flood of clicks: four times the
+# worst measured (25 ms, also on two cores shared with two busy loops), and
+# far below the 5 s a flood once held the frames back.
+FLOOD_GAP_TICKS = 6
+
+
 def scenario_click_flood(args, display, scene):
     game = Game(args.game, args.data, display)
     flood = None
@@ -563,7 +586,11 @@ def scenario_click_flood(args, display, scene):
                                  env=dict(os.environ, DISPLAY=display.name),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
-        frames_keep_coming(game, 3, "under a flood of clicks")
+        gap = longest_frame_gap(game, 3)
+        limit = FLOOD_GAP_TICKS * 1000 / FACTS.frame_rate
+        print("longest gap between frames under the flood: %.0f ms (limit %.0f ms)" % (gap, limit))
+        check(gap <= limit, "no frame for %.0f ms under a flood of clicks" % gap)
+        frames_keep_coming(game, 1, "under a flood of clicks")
         check(flood.poll() is None, "the flood ended before the game was checked under it")
         game.escape(2.5)
     finally:

@@ -10,6 +10,7 @@ class Facts:
         self.tool = tool
         facts = json.loads(subprocess.run([tool], capture_output=True, check=True, timeout=20).stdout)
         self.screen = tuple(facts["screen"])
+        self.frame_rate = facts["frame_rate"]  # frames a second, one a tick
         self.buttons = {name: tuple(rect) for name, rect in facts["buttons"].items()}
         self.hud_origin = tuple(facts["hud"]["area"][:2])
         self.hud_size = tuple(facts["hud"]["area"][2:])

@@ -1,10 +1,13 @@
 """Just enough of the X11 wire protocol to do what a window manager does when
-the close button is clicked: send WM_DELETE_WINDOW to the window's owner.
-Standard library only; talks to the local socket of a display like ":91"."""
+the close button is clicked (send WM_DELETE_WINDOW to the window's owner), and
+to time every drawing on a window (the DAMAGE extension). Standard library
+only; talks to the local socket of a display like ":91"."""
 
 import os
+import select
 import socket
 import struct
+import time
 
 
 class XError(Exception):
@@ -29,6 +32,7 @@ class XConnection:
         extra = self._read(struct.unpack("<H", head[6:8])[0] * 4)
         if head[0] != 1:
             raise XError("connection refused: " + extra[: head[1]].decode(errors="replace"))
+        self.resource_base = struct.unpack("<I", extra[4:8])[0]  # the first id this client may give
 
     @staticmethod
     def _cookie(display, number):
@@ -60,11 +64,24 @@ class XConnection:
         return out
 
     def _reply(self):
-        head = self._read(32)
-        if head[0] == 0:
-            raise XError("X error code %d" % head[1])
-        length = struct.unpack("<I", head[4:8])[0]
-        return head + self._read(length * 4)
+        # Events every client gets (MappingNotify when a fake keyboard takes
+        # over) come between the replies; they are 32 bytes and skipped.
+        while True:
+            head = self._read(32)
+            if head[0] == 0:
+                raise XError("X error code %d" % head[1])
+            if head[0] == 1:
+                return head + self._read(struct.unpack("<I", head[4:8])[0] * 4)
+
+    def extension(self, name):
+        """(major opcode, first event code) of an extension the server has."""
+        raw = name.encode()
+        self.sock.sendall(struct.pack("<BxHHxx", 98, 2 + (len(raw) + _pad(len(raw))) // 4, len(raw))
+                          + raw + b"\0" * _pad(len(raw)))
+        reply = self._reply()
+        if not reply[8]:
+            raise XError("no %s extension" % name)
+        return reply[9], reply[10]
 
     def intern_atom(self, name):
         raw = name.encode()
@@ -88,6 +105,42 @@ class XConnection:
 
     def close(self):
         self.sock.close()
+
+
+class DrawingClock(XConnection):
+    """The server's timestamps (ms) of the drawings on one window: each frame the
+    game presents damages the window, and the DAMAGE extension reports it."""
+
+    def __init__(self, display, window):
+        super().__init__(display)
+        self.opcode, self.notify = self.extension("DAMAGE")
+        self.sock.sendall(struct.pack("<BBHII", self.opcode, 0, 3, 1, 1))  # QueryVersion 1.1
+        self._reply()
+        # Create, level RawRectangles: one event for every drawing, none merged.
+        self.sock.sendall(struct.pack("<BBHIIBxxx", self.opcode, 1, 4, self.resource_base, window, 0))
+        self.sync()
+        self.pending = b""
+
+    def stamps(self, seconds):
+        """Timestamps of the drawings reported in the next seconds."""
+        found = []
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return found
+            if not select.select([self.sock], [], [], left)[0]:
+                continue
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise XError("connection closed")
+            self.pending += chunk
+            while len(self.pending) >= 32:
+                event, self.pending = self.pending[:32], self.pending[32:]
+                if event[0] == 0:
+                    raise XError("X error code %d" % event[1])
+                if event[0] & 0x7F == self.notify:
+                    found.append(struct.unpack("<I", event[12:16])[0])
 
 
 def send_delete_window(display, window):

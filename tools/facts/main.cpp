@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/frame_loop.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
@@ -34,6 +35,7 @@ void printJson() {
   std::printf(
       "{\n"
       "  \"screen\": %s,\n"
+      "  \"frame_rate\": %d,\n"
       "  \"buttons\": {%s},\n"
       "  \"hud\": {\"area\": %s, \"coins\": %s, \"bet\": %s, \"help\": %s},\n"
       "  \"ticker\": {\"top\": %d, \"centre_x\": %d, \"glyph_width\": %d},\n"
@@ -46,7 +48,7 @@ void printJson() {
       "  \"comforts\": {\"spin_keys\": [%s, %s], \"mute\": %s, \"volume_down\": %s, \"volume_up\": %s,\n"
       "               \"full_screen\": %s, \"speaker_mark\": %s}\n"
       "}\n",
-      pair(kScreenWidth, kScreenHeight).c_str(), buttons.c_str(), rect(kHudOpening).c_str(),
+      pair(kScreenWidth, kScreenHeight).c_str(), kFrameRate, buttons.c_str(), rect(kHudOpening).c_str(),
       pair(kHudCoinsX, kHudFirstLineY).c_str(), pair(kHudBetX, kHudFirstLineY).c_str(),
       pair(kHudHelpX, kHudSecondLineY).c_str(), kTickerTop, kTickerCentreX, kTickerGlyphWidth, kReelCount, kReelLeft,
       kReelStep, kReelTop, kReelWidth, kReelHeight, rect(kBetLightsArea).c_str(), rect(kHelpCard).c_str(),

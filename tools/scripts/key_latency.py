@@ -20,25 +20,6 @@ READOUT = (316, 517, 80, 18)
 
 
 class Probe(xwire.XConnection):
-    def _reply(self):
-        # Events every client gets (MappingNotify when the fake keyboard takes
-        # over) come between the replies; they are 32 bytes and skipped.
-        while True:
-            head = self._read(32)
-            if head[0] == 0:
-                raise xwire.XError("X error code %d" % head[1])
-            if head[0] == 1:
-                return head + self._read(struct.unpack("<I", head[4:8])[0] * 4)
-
-    def extension_opcode(self, name):
-        raw = name.encode()
-        self.sock.sendall(struct.pack("<BxHHxx", 98, 2 + (len(raw) + xwire._pad(len(raw))) // 4, len(raw))
-                          + raw + b"\0" * xwire._pad(len(raw)))
-        reply = self._reply()
-        if not reply[8]:
-            raise xwire.XError("no %s extension" % name)
-        return reply[9]
-
     def keycode_for(self, keysym):
         first, count = 8, 248
         self.sock.sendall(struct.pack("<BxHBBxx", 101, 2, first, count))
@@ -63,7 +44,7 @@ def main():
     display, window = sys.argv[1], int(sys.argv[2])
     presses = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     probe = Probe(display)
-    xtest = probe.extension_opcode("XTEST")
+    xtest = probe.extension("XTEST")[0]
     f1 = probe.keycode_for(F1_KEYSYM)
     rng = random.Random(15)
     delays = []
