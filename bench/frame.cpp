@@ -1,6 +1,8 @@
 // One whole frame as the loop draws it, beside memcpy of one 800 x 600 frame
 // (1,920,000 bytes) in the same run, and the per-frame recolouring of the HUD
 // font. Runs headless: the dummy video driver is used unless one is set.
+// Frames follow one another on the window as in the game, so each redraws
+// what the last one drew over.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -79,7 +81,7 @@ struct Machine {
     paintMachineLike(state.imgPayouts, 13);
     for (int32_t i = 0; i < kReelCount; ++i) state.reelPos[i] = 170 * i;  // two of them wrap
     state.betLines = 3;
-    state.helpShownAt = clockSeconds() + 1.0e9;  // card shown throughout
+    showHelpCard(true);
     createStarfield(stars, 200, 800, 600);
     setDrift(stars, 1.2f, 10.0f);
   }
@@ -89,6 +91,7 @@ struct Machine {
   }
 
   void draw() { composeFrame(state, stars); }
+  void showHelpCard(bool shown) { state.helpShownAt = shown ? clockSeconds() + 1.0e9 : 0.0; }
 };
 
 Machine& machine() {
@@ -106,15 +109,19 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// Everything between the lock and the unlock, without presenting.
+// Everything between the lock and the unlock, without presenting: an idle
+// frame, and one with the help card.
 void BM_WholeFrameDrawing(benchmark::State& state) {
   Machine& m = machine();
+  m.showHelpCard(state.range(0) == 1);
   for (auto _ : state) {
     m.draw();
     benchmark::ClobberMemory();
   }
+  state.SetLabel(state.range(0) == 1 ? "help card" : "idle");
+  m.showHelpCard(true);
 }
-BENCHMARK(BM_WholeFrameDrawing);
+BENCHMARK(BM_WholeFrameDrawing)->DenseRange(0, 1);
 
 // The same frame with the lock and the presenting unlock.
 void BM_WholeFramePresented(benchmark::State& state) {
