@@ -16,7 +16,7 @@ struct PumpSchedule {
 
 // Shortest gap between pumps, and between pumps far from the next frame.
 constexpr std::chrono::milliseconds kPumpGapNearFrame{1};
-constexpr std::chrono::milliseconds kPumpGapBetweenFrames{6};
+constexpr std::chrono::milliseconds kPumpGapBetweenFrames{10};
 // How long before the predicted frame the pump turns to every millisecond.
 constexpr std::chrono::microseconds kPumpLeadBeforeFrame{2500};
 
