@@ -12,8 +12,11 @@ const torvelPage = (() => {
   let sound = null;        // the mixer's ring, once the game opened its output
   let audio = null;        // AudioContext, from the first gesture on
   let running = false;
-  // What the page showed and played, for the tests and the curious.
-  const heard = { played: 0, peaks: [] };
+  // What the page showed and played, for the tests and the curious: the
+  // loudness of every 128-frame block played, the last few minutes of them
+  // (peaks[0] is block number first).
+  const heard = { played: 0, first: 0, peaks: [] };
+  const kKeptBlocks = 1 << 17;
   let frames = 0;
   let firstFrameMs = null;  // since the page's navigation started
 
@@ -46,6 +49,10 @@ const torvelPage = (() => {
       node.port.onmessage = (message) => {
         heard.played = message.data.played;
         for (const peak of message.data.peaks) heard.peaks.push(peak);
+        if (heard.peaks.length > 2 * kKeptBlocks) {
+          heard.first += heard.peaks.length - kKeptBlocks;
+          heard.peaks = heard.peaks.slice(-kKeptBlocks);
+        }
       };
       node.connect(audio.destination);
       if (running) say('');

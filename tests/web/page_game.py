@@ -157,15 +157,14 @@ class PageGame:
 
     # -- what the player hears --
 
-    def heard(self):
-        return self.evaluate("({played: torvelPage.heard.played, peaks: torvelPage.heard.peaks.length})")
-
     def audio_position(self):
         return self.evaluate("torvelPage.heard.played")
 
     def audio_peak(self, first_frame, last_frame):
         first, last = max(first_frame, 0) // BLOCK, max(last_frame, 0) // BLOCK
-        return self.evaluate("Math.max(0, ...torvelPage.heard.peaks.slice(%d, %d))" % (first, last + 1))
+        return self.evaluate("(() => { const h = torvelPage.heard;"
+                             " return h.peaks.slice(Math.max(0, %d - h.first), Math.max(0, %d - h.first))"
+                             ".reduce((a, b) => Math.max(a, b), 0); })()" % (first, last + 1))
 
     wait_audio = game_driver.Game.wait_audio
 
