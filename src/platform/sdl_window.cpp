@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -43,6 +44,11 @@ struct Window {
   std::thread::id thread;
   int32_t wheel = 0;
   uint32_t pressedThisPump = 0;  // SDL button masks pressed since the last pump
+  // Keys that went down in this pump, and those released in the same pump,
+  // whose release waits for the next one: a tap quicker than the pumps'
+  // spacing is still seen held once.
+  std::bitset<128> keysPressedThisPump;
+  std::bitset<128> releasesForNextPump;
   // The surface frames are drawn straight into; set only between asking for
   // the surface and the next time it is asked for, so never stale.
   SDL_Surface* drawnIn = nullptr;
@@ -59,8 +65,17 @@ void handleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int32_t code = pcScancodeForUsbKey(event.key.keysym.scancode);
-      if (code > 0) inputSetDeviceKey(code, event.type == SDL_KEYDOWN);
+      const int32_t code = pcScancodeForUsbKey(event.key.keysym.scancode);
+      if (code <= 0 || code >= 128) break;
+      if (event.type == SDL_KEYDOWN) {
+        inputSetDeviceKey(code, true);
+        window.keysPressedThisPump.set(static_cast<size_t>(code));
+        window.releasesForNextPump.reset(static_cast<size_t>(code));
+      } else if (window.keysPressedThisPump.test(static_cast<size_t>(code))) {
+        window.releasesForNextPump.set(static_cast<size_t>(code));
+      } else {
+        inputSetDeviceKey(code, false);
+      }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -108,6 +123,10 @@ void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
   if (!pumpDue(window.pumps, std::chrono::steady_clock::now())) return;
   window.pressedThisPump = 0;
+  for (size_t code = 0; code < window.releasesForNextPump.size(); ++code)
+    if (window.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
+  window.releasesForNextPump.reset();
+  window.keysPressedThisPump.reset();
   SDL_Event event;
   for (int handled = 0; handled < kEventsPerPump && SDL_PollEvent(&event); ++handled) handleEvent(event);
   inputSetDeviceMouse(readPointer());
@@ -215,6 +234,10 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   window.height = height;
   window.thread = std::this_thread::get_id();
   window.wheel = 0;
+  // A new window starts with no frames behind it and no keys held back.
+  window.pumps = PumpSchedule{};
+  window.keysPressedThisPump.reset();
+  window.releasesForNextPump.reset();
   windowOpen.store(true);
   return true;
 }
@@ -250,6 +273,23 @@ int32_t testQueueClickFlood(int32_t clicks) {
   escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   SDL_PushEvent(&escape);
   return queued;
+}
+
+void testQueueKeyTap(int32_t scancode) {
+  if (!windowOpen.load()) return;
+  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
+    if (pcScancodeForUsbKey(usage) != scancode) continue;
+    SDL_Event tap{};
+    tap.type = SDL_KEYDOWN;
+    tap.key.windowID = SDL_GetWindowID(window.sdl);
+    tap.key.state = SDL_PRESSED;
+    tap.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+    SDL_PushEvent(&tap);
+    tap.type = SDL_KEYUP;
+    tap.key.state = SDL_RELEASED;
+    SDL_PushEvent(&tap);
+    return;
+  }
 }
 
 int32_t testQueuedEvents() {

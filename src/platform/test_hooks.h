@@ -54,6 +54,9 @@ void testClearInput();
 // then an Escape key press, as a flood from the display would; returns the
 // clicks queued.
 int32_t testQueueClickFlood(int32_t clicks);
+// Puts a press and a release of the key with this PC scancode on the open
+// window's event queue, as a tap quicker than one pump.
+void testQueueKeyTap(int32_t scancode);
 // Events waiting on the window's event queue.
 int32_t testQueuedEvents();
 // What the display's own buffer holds after the last present, as 0x00RRGGBB

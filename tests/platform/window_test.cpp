@@ -131,6 +131,18 @@ TEST_F(WindowTest, MouseIsAllMinusOneWithoutAPointer) {
   EXPECT_EQ(state.x, -1);
 }
 
+// A key pressed and released between two pumps (the pumps are up to 10 ms
+// apart between frames) is seen held by the next input call, then released.
+TEST_F(WindowTest, AKeyTapQuickerThanOnePumpIsSeenOnce) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  gfxKeyDown(59);  // pumps whatever the window's opening queued
+  testQueueKeyTap(59);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(gfxKeyDown(59)) << "the tap was lost";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(gfxKeyDown(59)) << "the key stayed down";
+}
+
 // A flood of clicks is handled a bounded batch per pump, so the frame loop
 // gets its turn between batches, and what waits behind the flood still comes.
 TEST_F(WindowTest, AFloodOfEventsIsHandledABatchAtATime) {
