@@ -169,9 +169,14 @@ bool inside(const GfxRect& inner, const GfxRect& outer) {
   return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
 }
 
-void takeDamage(WindowCanvas& window) {
+}  // namespace
+
+void takeWindowDamage(WindowCanvas& window) {
   std::vector<GfxRect> damage;
   gfxTakeWindowDamage(damage);
+  addPending(window.reelDamage, window.reelsShown, damage);
+  damage.insert(damage.end(), window.reelsPainted.begin(), window.reelsPainted.end());
+  window.reelsPainted.clear();
   damage.erase(std::remove_if(damage.begin(), damage.end(),
                               [&](const GfxRect& rect) {
                                 return std::any_of(window.paintedOver.begin(), window.paintedOver.end(),
@@ -181,8 +186,6 @@ void takeDamage(WindowCanvas& window) {
   addPending(window.pendingClear, window.cleared, damage);
   addPending(window.pendingCanvas, window.canvasShown, damage);
 }
-
-}  // namespace
 
 void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasChange change) {
   if (change == CanvasChange::Rebuilt || !cover.built) {
@@ -195,14 +198,19 @@ void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasCh
 }
 
 void clearWindowAroundMachine(WindowCanvas& window, const MachineCanvas& cover) {
-  takeDamage(window);
+  takeWindowDamage(window);
+  // What is cleared here may lie over the reels too.
+  if (!window.cleared) window.reelsShown = false;
+  addPending(window.reelDamage, window.reelsShown, window.pendingClear);
   clearAroundMachineCanvas(cover, nullptr, window.cleared ? &window.pendingClear : nullptr);
   window.cleared = cover.built;
   window.pendingClear.clear();
 }
 
 void copyMachineCanvasToWindow(WindowCanvas& window, const MachineCanvas& cover) {
-  takeDamage(window);
+  takeWindowDamage(window);
+  if (!window.canvasShown) window.reelsShown = false;
+  addPending(window.reelDamage, window.reelsShown, window.pendingCanvas);
   copyMachineCanvas(cover, nullptr, window.canvasShown ? &window.pendingCanvas : nullptr);
   window.canvasShown = cover.built;
   window.pendingCanvas.clear();

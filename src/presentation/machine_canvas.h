@@ -48,7 +48,16 @@ struct WindowCanvas {
   // Painted whole with opaque copies later in this frame: what was drawn
   // inside one of them needs no clearing or canvas there.
   std::vector<GfxRect> paintedOver;
+  // Drawn over since the reels were last painted, wherever it lies: reels
+  // that have not moved repaint only there.
+  std::vector<GfxRect> reelDamage;
+  bool reelsShown = false;
+  // What the reels painted, for the clear and the canvas only.
+  std::vector<GfxRect> reelsPainted;
 };
+
+// Takes the window's damage into the lists.
+void takeWindowDamage(WindowCanvas& window);
 
 // What an update did to the canvas.
 enum class CanvasChange { None, SignPhase, Rebuilt };

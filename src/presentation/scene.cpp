@@ -1,5 +1,6 @@
 #include "presentation/scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ SceneTimers& timers() {
 MachineCanvas& machineCanvas() {
   static MachineCanvas cover;
   return cover;
+}
+
+// The reel positions last painted on the window.
+struct ReelsShown {
+  const GfxImage* strip = nullptr;
+  int32_t reelPos[kReelCount] = {};
+};
+
+ReelsShown& reelsShown() {
+  static ReelsShown shown;
+  return shown;
 }
 
 WindowCanvas& windowCanvas() {
@@ -76,6 +88,7 @@ void resetSceneTimers() {
   timers() = SceneTimers{};
   resetMachineCanvas(machineCanvas());
   windowCanvas() = WindowCanvas{};
+  reelsShown() = ReelsShown{};
 }
 
 void expectReelsAndLights(const GameState& state) {
@@ -158,8 +171,68 @@ void drawHudPanel(GameState& state, GfxImage* target) {
   if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
 }
 
+namespace {
+
+// Strip rows for window rows row1..row2 and columns col1..col2 of a reel
+// window, in up to two pieces where the strip wraps.
+void paintReelPart(GameState& state, int32_t reel, int32_t row1, int32_t row2, int32_t col1, int32_t col2) {
+  const int32_t x = kReelLeft + kReelStep * reel + col1;
+  while (row1 <= row2) {
+    const int32_t stripRow = ((state.reelPos[reel] + row1) % kStripHeight + kStripHeight) % kStripHeight;
+    const int32_t rows = std::min(row2 - row1 + 1, kStripHeight - stripRow);
+    const GfxRect part{col1, stripRow, col2, stripRow + rows - 1, false};
+    gfxBlit(nullptr, static_cast<float>(x), static_cast<float>(kReelTop + row1), state.imgReelStrip, &part,
+            GfxBlitMode::Opaque);
+    row1 += rows;
+  }
+}
+
+bool reelsStill(const GameState& state) {
+  const ReelsShown& shown = reelsShown();
+  if (shown.strip != state.imgReelStrip || !state.imgReelStrip || state.imgReelStrip->height != kStripHeight ||
+      state.imgReelStrip->width < kReelWidth)
+    return false;
+  for (int32_t reel = 0; reel < kReelCount; ++reel)
+    if (shown.reelPos[reel] != state.reelPos[reel] || state.reelPos[reel] < 0 || state.reelPos[reel] >= kStripHeight)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void drawReels(GameState& state, GfxImage* target) {
-  for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
+  WindowCanvas& window = windowCanvas();
+  if (target) {
+    for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
+    return;
+  }
+  takeWindowDamage(window);
+  if (window.reelsShown && reelsStill(state)) {
+    // Reels that have not moved: only what was drawn over them is painted.
+    for (const GfxRect& rect : window.reelDamage)
+      for (int32_t reel = 0; reel < kReelCount; ++reel) {
+        const int32_t left = kReelLeft + kReelStep * reel;
+        const int32_t col1 = std::max(rect.x1 - left, 0);
+        const int32_t col2 = std::min(rect.x2 - left, kReelWidth - 1);
+        const int32_t row1 = std::max(rect.y1 - kReelTop, 0);
+        const int32_t row2 = std::min(rect.y2 - kReelTop, kReelHeight - 1);
+        if (col1 <= col2 && row1 <= row2) paintReelPart(state, reel, row1, row2, col1, col2);
+      }
+  } else {
+    for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
+  }
+  // The reel windows hold reels now, however little was painted: left for the
+  // next frame's clear and canvas, which may be promised the reels again.
+  gfxTakeWindowDamage(window.reelsPainted);
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    const int32_t x = kReelLeft + kReelStep * reel;
+    window.reelsPainted.push_back(GfxRect{x, kReelTop, x + kReelWidth - 1, kReelTop + kReelHeight - 1, false});
+  }
+  window.reelDamage.clear();
+  window.reelsShown = true;
+  ReelsShown& shown = reelsShown();
+  shown.strip = state.imgReelStrip;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) shown.reelPos[reel] = state.reelPos[reel];
 }
 
 void drawReelWindow(GameState& state, GfxImage* target, int32_t reel) {

@@ -166,9 +166,9 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
   // Through four sign phases, the banner's end and the card's.
   for (int32_t n = 0; n < 16; ++n) {
     testSetClock(kNow + 0.3 * n);
-    // The reels move; on some frames one lies off the strip and is not
-    // painted whole.
-    for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * n + 200 * reel) % 935;
+    // The reels move on every third frame and stand still between; on some
+    // frames one lies off the strip and is not painted whole.
+    for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * (n / 3) + 200 * reel) % 935;
     if (n % 5 == 4) state.reelPos[n % 3] = n % 2 ? -30 : 990;
     const int32_t bannerBefore = state.bannerMode;
     drawExpected(n);
