@@ -149,7 +149,6 @@ void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target, cons
             [&](int32_t row, int32_t x, int32_t length) { fillOpaqueBlack(rowStart(info, row) + x, length); });
 }
 
-void resetMachineCanvas(MachineCanvas& cover) { cover = MachineCanvas{}; }
 
 namespace {
 

@@ -18,7 +18,7 @@ struct PixelRun {
 
 struct MachineCanvas {
   // The images the runs were taken from; they are not changed while frames
-  // are drawn (drop the record with resetMachineCanvas when they are).
+  // are drawn (resetSceneTimers drops the record when they are).
   const GfxImage* canvas = nullptr;
   const GfxImage* machine = nullptr;
   const GfxImage* sign = nullptr;
@@ -78,8 +78,6 @@ void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target,
                               const std::vector<GfxRect>* rects = nullptr);
 // The same, and the whole sign area, which the next blink phase may uncover.
 void clearAroundMachineCanvasAnyPhase(const MachineCanvas& cover, GfxImage* target);
-// Forgets the canvas: the next update copies again.
-void resetMachineCanvas(MachineCanvas& cover);
 
 // Accounts for what an update did to the canvas.
 void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasChange change);

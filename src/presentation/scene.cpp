@@ -24,31 +24,29 @@ struct SceneTimers {
   double lightsToggledAt = 0.0;
 };
 
-SceneTimers& timers() {
-  static SceneTimers state;
-  return state;
-}
-
-MachineCanvas& machineCanvas() {
-  static MachineCanvas cover;
-  return cover;
-}
-
 // The reel positions last painted on the window.
 struct ReelsShown {
   const GfxImage* strip = nullptr;
   int32_t reelPos[kReelCount] = {};
 };
 
-ReelsShown& reelsShown() {
-  static ReelsShown shown;
-  return shown;
+// What the composer keeps from frame to frame.
+struct SceneMemory {
+  SceneTimers timers;
+  MachineCanvas cover;
+  WindowCanvas window;
+  ReelsShown reels;
+};
+
+SceneMemory& memory() {
+  static SceneMemory kept;
+  return kept;
 }
 
-WindowCanvas& windowCanvas() {
-  static WindowCanvas window;
-  return window;
-}
+SceneTimers& timers() { return memory().timers; }
+MachineCanvas& machineCanvas() { return memory().cover; }
+WindowCanvas& windowCanvas() { return memory().window; }
+ReelsShown& reelsShown() { return memory().reels; }
 
 // The sign shows for about a second and hides for about a second; on the
 // first frame it switches on.
@@ -84,12 +82,7 @@ bool reelLit(int32_t betLines, int32_t reel) {
 
 }  // namespace
 
-void resetSceneTimers() {
-  timers() = SceneTimers{};
-  resetMachineCanvas(machineCanvas());
-  windowCanvas() = WindowCanvas{};
-  reelsShown() = ReelsShown{};
-}
+void resetSceneTimers() { memory() = SceneMemory{}; }
 
 void expectReelsAndLights(const GameState& state) {
   std::vector<GfxRect>& over = windowCanvas().paintedOver;
