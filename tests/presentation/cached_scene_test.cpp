@@ -61,12 +61,7 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   double signToggledAt = 0.0;
 
   void SetUp() override {
-    resetSceneTimers();
-    testSetClock(kNow);
-    state.fontHud.image = makeCodeFont();
-    state.fontWin.image = makeCodeFont();
-    state.fontTitle.image = makeCodeFont();
-    createGameImages(state);
+    prepareSceneState(state, kNow);
     // The sign has key-colour pixels of its own: where the machine is opaque
     // behind them, each visible phase uncovers what the hidden one covered.
     for (int32_t y = 0; y < state.imgSign->height; ++y)

@@ -21,12 +21,7 @@ struct SceneFixture : ::testing::Test {
   GfxImage* target = nullptr;
 
   void SetUp() override {
-    resetSceneTimers();
-    testSetClock(kNow);
-    state.fontHud.image = makeCodeFont();
-    state.fontWin.image = makeCodeFont();
-    state.fontTitle.image = makeCodeFont();
-    createGameImages(state);
+    prepareSceneState(state, kNow);
     // Each strip pixel names its own row and column.
     for (int32_t y = 0; y < kStripHeight; ++y)
       for (int32_t x = 0; x < kSymbolHeight; ++x) setPixel(*state.imgReelStrip, x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "platform/gfx.h"
+#include "platform/test_hooks.h"
+#include "presentation/scene.h"
 #include "support/bmp_encoder.h"
 #include "support/temp_dir.h"
 
@@ -81,6 +84,17 @@ inline GfxImage* makeCodeFont(uint32_t ink = kCodeInk) {
   return makeFontImage(32, std::vector<uint8_t>(95, kCodeGlyphWidth), 8, [ink](int32_t code, int32_t c, int32_t r) {
     return c == 0 && (code >> r) & 1 ? ink : kKeyColour;
   });
+}
+
+// A game record for the scene tests: scene timers reset, the clock fixed at
+// now, the code font in all three font slots and the scene's images.
+inline void prepareSceneState(GameState& state, double now) {
+  resetSceneTimers();
+  testSetClock(now);
+  state.fontHud.image = makeCodeFont();
+  state.fontWin.image = makeCodeFont();
+  state.fontTitle.image = makeCodeFont();
+  createGameImages(state);
 }
 
 // Reads n code-font cells starting at (x, y); a cell with no ink reads '_'.
