@@ -1,17 +1,31 @@
-// Time to compose one frame of the real game (its data, bet 3, the help card
-// shown), the same program on the desktop and in the browser, so the two can
-// be compared: prints the mean over the frames after a warm-up.
+// Time to compose one frame of the real game, the same program on the desktop
+// and in the browser, so the two can be compared: prints the mean over the
+// frames after a warm-up. The scene is named by the first argument: "help"
+// (the default: bet 3, the help card shown), "idle" (the machine alone, the
+// jackpot counting) or "spinning" (a new spin whenever the reels rest); the
+// second argument, if any, is the number of frames timed (default 600).
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
 
 #include "game/frame_loop.h"
 #include "game/game_state.h"
+#include "game/reels.h"
 #include "platform/gfx.h"
 #include "presentation/starfield.h"
 
-int main() {
+int main(int argc, char** argv) {
   constexpr int kWarmUp = 60;
-  constexpr int kFrames = 600;
+  const int kFrames = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 600;
+  const char* scene = argc > 1 ? argv[1] : "help";
+  const bool help = std::strcmp(scene, "help") == 0;
+  const bool spinning = std::strcmp(scene, "spinning") == 0;
+  if (!help && !spinning && std::strcmp(scene, "idle") != 0) {
+    std::fprintf(stderr, "usage: torvel-compose-time [help|idle|spinning [FRAMES]]\n");
+    return 2;
+  }
   if (!gfxOpenWindow(800, 600, 32, 1, false, true, 0)) return 1;
   GameState state;
   constructGameState(state);
@@ -19,10 +33,19 @@ int main() {
   createStarfield(stars, 200, 800, 600);
   setDrift(stars, 1.2f, 10.0f);
   state.betLines = 3;
-  state.helpShownAt = clockSeconds() + 1.0e9;
-  for (int i = 0; i < kWarmUp; ++i) composeFrame(state, stars);
+  if (help) state.helpShownAt = clockSeconds() + 1.0e9;
+  const auto frame = [&] {
+    composeFrame(state, stars);
+    if (help) return;
+    if (spinning && state.flagReelsIdle != 0) {
+      state.bet = 3;
+      startSpin(state);
+    }
+    advanceFrame(state);
+  };
+  for (int i = 0; i < kWarmUp; ++i) frame();
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; ++i) composeFrame(state, stars);
+  for (int i = 0; i < kFrames; ++i) frame();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("compose: %d frames, %.1f us a frame\n", kFrames, seconds / kFrames * 1e6);
   std::fflush(stdout);
