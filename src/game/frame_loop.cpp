@@ -24,7 +24,7 @@ void advanceFrame(GameState& state) {
 void composeFrame(GameState& state, Starfield& stars) {
   expectReelsAndLights(state);
   clearAroundMachine(state, nullptr);
-  drawStarfield(stars);
+  drawStarfield(stars, hiddenUnderScene);
   drawScene(state, nullptr);
   drawReels(state, nullptr);
   drawBetLights(state, nullptr);

@@ -36,6 +36,19 @@ struct MachineCanvas {
   GfxRect signArea;  // inclusive corners
 };
 
+// The layers that paint their areas whole late in a frame (the reels, the
+// bet lights, the HUD panel). While a layer shows what it showed last, it
+// repaints only what was drawn over it since.
+enum class WindowLayer { Reels, Lights, Hud };
+constexpr size_t kWindowLayerCount = 3;
+
+// What was drawn over a layer, within its bounds, since it was last painted.
+struct LayerDamage {
+  GfxRect bounds;      // what the layer can paint
+  bool shown = false;  // painted before, and rects holds everything drawn over it since
+  std::vector<GfxRect> rects;
+};
+
 // The window as the frames left it, from the drawing operations' damage:
 // outside pendingClear its uncovered pixels are still black, outside
 // pendingCanvas its covered pixels still hold the canvas. So a frame clears
@@ -45,18 +58,24 @@ struct WindowCanvas {
   bool canvasShown = false;
   std::vector<GfxRect> pendingClear;
   std::vector<GfxRect> pendingCanvas;
-  // Painted whole with opaque copies later in this frame: what was drawn
-  // inside one of them needs no clearing or canvas there.
+  // Painted whole later in this frame: what was drawn inside one of them
+  // needs no clearing or canvas there.
   std::vector<GfxRect> paintedOver;
-  // Drawn over since the reels were last painted, wherever it lies: reels
-  // that have not moved repaint only there.
-  std::vector<GfxRect> reelDamage;
-  bool reelsShown = false;
-  // What the reels painted, for the clear and the canvas only.
-  std::vector<GfxRect> reelsPainted;
+  LayerDamage layers[kWindowLayerCount];
+  // What the layers painted, for the next frame's clear and canvas only.
+  std::vector<GfxRect> layersPainted;
 };
 
-// Takes the window's damage into the lists.
+// The layer's damage record.
+LayerDamage& layerDamage(WindowCanvas& window, WindowLayer layer);
+// Forgets everything the window held, keeping the layers' bounds.
+void forgetWindow(WindowCanvas& window);
+// What was drawn over the layer since it was last painted, each rectangle once.
+const std::vector<GfxRect>& damageOver(LayerDamage& layer);
+// Takes what a layer has just painted: damage to the other layers, and left
+// for the next frame's clear and canvas.
+void takeLayerPaint(WindowCanvas& window, WindowLayer layer);
+// Takes the window's damage, from anything but a layer, into the lists.
 void takeWindowDamage(WindowCanvas& window);
 
 // What an update did to the canvas.
@@ -67,6 +86,8 @@ enum class CanvasChange { None, SignPhase, Rebuilt };
 // images differ from the last call. A new phase changes only the sign area.
 CanvasChange updateMachineCanvas(MachineCanvas& cover, GfxImage* canvas, const GfxImage* machine,
                                  const GfxImage* sign, int32_t signX, int32_t signY, bool signVisible);
+// True when the canvas covers any pixel of rect.
+bool canvasCoversAny(const MachineCanvas& cover, const GfxRect& rect);
 // True when cover was taken from these images.
 bool machineCanvasOf(const MachineCanvas& cover, const GfxImage* canvas, const GfxImage* machine,
                      const GfxImage* sign);
@@ -86,3 +107,23 @@ void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasCh
 void clearWindowAroundMachine(WindowCanvas& window, const MachineCanvas& cover);
 // Copies the canvas keyed onto the window where it may not be there any more.
 void copyMachineCanvasToWindow(WindowCanvas& window, const MachineCanvas& cover);
+
+// The window pixels a frame's end leaves under the canvas or under the areas
+// painted over, in blocks of 4 x 4 pixels, one bit a block set when the whole
+// block is hidden; small enough to stay in the cache between frames, and
+// rebuilt only when the canvas or the areas change.
+struct HiddenMask {
+  bool built = false;
+  const GfxImage* canvas = nullptr;
+  bool signShown = false;
+  std::vector<GfxRect> over;
+  int32_t blocksWide = 0;
+  int32_t blocksHigh = 0;
+  int32_t words = 0;  // per row of blocks
+  std::vector<uint64_t> bits;
+};
+
+// Brings mask to what cover covers and over paints over.
+void updateHiddenMask(HiddenMask& mask, const MachineCanvas& cover, const std::vector<GfxRect>& over);
+// True when every pixel of rect is known to be hidden.
+bool maskHides(const HiddenMask& mask, const GfxRect& rect);

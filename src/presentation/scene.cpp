@@ -1,6 +1,7 @@
 #include "presentation/scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,16 +31,56 @@ struct ReelsShown {
   int32_t reelPos[kReelCount] = {};
 };
 
+// The bet lights' colours last painted on the window.
+struct LightsShown {
+  uint32_t colour[kReelCount] = {};
+};
+
+// Everything the HUD panel's pixels follow from.
+struct HudContent {
+  const GfxImage* panel = nullptr;
+  const GfxImage* fonts[3] = {};
+  int32_t bannerMode = 0;
+  int32_t coins = 0;
+  int32_t bet = 0;
+  int32_t lastWin = 0;
+  bool operator==(const HudContent& other) const {
+    return panel == other.panel && std::equal(fonts, fonts + 3, other.fonts) && bannerMode == other.bannerMode &&
+           coins == other.coins && bet == other.bet && lastWin == other.lastWin;
+  }
+};
+
+// What the panel image and the window last showed of the HUD.
+struct HudShown {
+  bool onPanel = false;
+  bool onWindow = false;
+  HudContent panel;
+  HudContent window;
+};
+
+// What expectReelsAndLights promised for this frame on the window.
+struct FramePromise {
+  bool reelsAndLights = false;  // so the reels leave what the lights paint
+  bool hudOnTop = false;        // the canvas covers none of the HUD opening
+  bool hiddenKnown = false;     // hidden holds this frame's canvas and layers
+};
+
 // What the composer keeps from frame to frame.
 struct SceneMemory {
   SceneTimers timers;
   MachineCanvas cover;
   WindowCanvas window;
   ReelsShown reels;
+  LightsShown lights;
+  HudShown hud;
+  FramePromise promise;
+  HiddenMask hidden;
 };
 
+SceneMemory freshMemory();
+
 SceneMemory& memory() {
-  static SceneMemory kept;
+  static SceneMemory kept = freshMemory();
   return kept;
 }
 
@@ -47,6 +88,7 @@ SceneTimers& timers() { return memory().timers; }
 MachineCanvas& machineCanvas() { return memory().cover; }
 WindowCanvas& windowCanvas() { return memory().window; }
 ReelsShown& reelsShown() { return memory().reels; }
+FramePromise& promise() { return memory().promise; }
 
 // The sign shows for about a second and hides for about a second; on the
 // first frame it switches on.
@@ -80,35 +122,145 @@ bool reelLit(int32_t betLines, int32_t reel) {
   return reel < betLines + kReelsCountedBeyondBet;
 }
 
+GfxRect windowRect(const PixelRect& area) {
+  return GfxRect{area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, false};
+}
+
+GfxRect reelRect(int32_t reel) {
+  const int32_t x = kReelLeft + kReelStep * reel;
+  return GfxRect{x, kReelTop, x + kReelWidth - 1, kReelTop + kReelHeight - 1, false};
+}
+
+bool reelOnStrip(const GameState& state, int32_t reel) {
+  const GfxImage* strip = state.imgReelStrip;
+  const int32_t first = state.reelPos[reel];
+  return strip && strip->width >= kReelWidth && strip->height == kStripHeight && first >= 0 && first < kStripHeight;
+}
+
+// The four bands of a thick frame at least 8 pixels wide and high: the seven
+// nested outlines cover exactly these.
+std::array<GfxRect, 4> thickFrameBands(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return {GfxRect{x1 - 3, y1 - 3, x2 + 3, y1 + 3, false}, GfxRect{x1 - 3, y2 - 3, x2 + 3, y2 + 3, false},
+          GfxRect{x1 - 3, y1 + 4, x1 + 3, y2 - 4, false}, GfxRect{x2 - 3, y1 + 4, x2 + 3, y2 - 4, false}};
+}
+
+std::array<GfxRect, 4> betLightBands(int32_t reel) {
+  return thickFrameBands(kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
+                         kBetLightBottom);
+}
+static_assert(kBetLightRight - kBetLightLeft >= 8 && kBetLightBottom - kBetLightTop >= 8, "bet lights are bands");
+
+// The centre band's outline as its four sides.
+std::array<GfxRect, 4> centreBandSides() {
+  return {GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandRight, kCentreBandTop, false},
+          GfxRect{kCentreBandLeft, kCentreBandBottom, kCentreBandRight, kCentreBandBottom, false},
+          GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandLeft, kCentreBandBottom, false},
+          GfxRect{kCentreBandRight, kCentreBandTop, kCentreBandRight, kCentreBandBottom, false}};
+}
+
+// Everything drawBetLights paints, which covers whatever lay there before.
+std::vector<GfxRect> betLightsCover() {
+  std::vector<GfxRect> cover;
+  for (int32_t reel = 0; reel < kReelCount; ++reel)
+    for (const GfxRect& band : betLightBands(reel)) cover.push_back(band);
+  for (const GfxRect& side : centreBandSides()) cover.push_back(side);
+  return cover;
+}
+
+bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out) {
+  out = GfxRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2), false};
+  return out.x1 <= out.x2 && out.y1 <= out.y2;
+}
+
+// Appends to out the parts of rect that cut leaves.
+void appendOutside(const GfxRect& rect, const GfxRect& cut, std::vector<GfxRect>& out) {
+  GfxRect common;
+  if (!intersect(rect, cut, common)) {
+    out.push_back(rect);
+    return;
+  }
+  if (rect.y1 < common.y1) out.push_back(GfxRect{rect.x1, rect.y1, rect.x2, common.y1 - 1, false});
+  if (rect.y2 > common.y2) out.push_back(GfxRect{rect.x1, common.y2 + 1, rect.x2, rect.y2, false});
+  if (rect.x1 < common.x1) out.push_back(GfxRect{rect.x1, common.y1, common.x1 - 1, common.y2, false});
+  if (rect.x2 > common.x2) out.push_back(GfxRect{common.x2 + 1, common.y1, rect.x2, common.y2, false});
+}
+
+// The parts of each reel window the bet lights leave: all that shows of a
+// reel when the lights follow it in the frame.
+const std::vector<GfxRect>& reelShownParts(int32_t reel) {
+  static const std::array<std::vector<GfxRect>, kReelCount> parts = [] {
+    std::array<std::vector<GfxRect>, kReelCount> all;
+    const std::vector<GfxRect> lights = betLightsCover();
+    for (int32_t r = 0; r < kReelCount; ++r) {
+      std::vector<GfxRect> left{reelRect(r)};
+      for (const GfxRect& cut : lights) {
+        std::vector<GfxRect> next;
+        for (const GfxRect& part : left) appendOutside(part, cut, next);
+        left.swap(next);
+      }
+      all[static_cast<size_t>(r)] = left;
+    }
+    return all;
+  }();
+  return parts[static_cast<size_t>(reel)];
+}
+
+GfxRect boundsOf(const std::vector<GfxRect>& rects) {
+  GfxRect bounds = rects.front();
+  for (const GfxRect& r : rects)
+    bounds = GfxRect{std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1), std::max(bounds.x2, r.x2),
+                     std::max(bounds.y2, r.y2), false};
+  return bounds;
+}
+
+HudContent hudContent(const GameState& state) {
+  HudContent content;
+  content.panel = state.imgHudPanel;
+  content.fonts[0] = state.fontHud.image;
+  content.fonts[1] = state.fontWin.image;
+  content.fonts[2] = state.fontTitle.image;
+  content.bannerMode = state.bannerMode;
+  content.coins = state.coins;
+  content.bet = state.bet;
+  content.lastWin = state.lastWin;
+  return content;
+}
+
+// The composer's memory before the first frame, with what each layer can paint.
+SceneMemory freshMemory() {
+  SceneMemory fresh;
+  std::vector<GfxRect> reels;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) reels.push_back(reelRect(reel));
+  layerDamage(fresh.window, WindowLayer::Reels).bounds = boundsOf(reels);
+  layerDamage(fresh.window, WindowLayer::Lights).bounds = boundsOf(betLightsCover());
+  layerDamage(fresh.window, WindowLayer::Hud).bounds = windowRect(kHudOpening);
+  return fresh;
+}
+
 }  // namespace
 
-void resetSceneTimers() { memory() = SceneMemory{}; }
+void resetSceneTimers() { memory() = freshMemory(); }
 
 void expectReelsAndLights(const GameState& state) {
-  std::vector<GfxRect>& over = windowCanvas().paintedOver;
+  WindowCanvas& window = windowCanvas();
+  std::vector<GfxRect>& over = window.paintedOver;
   over.clear();
   // A reel window is painted whole when its position lies on a full strip.
-  const GfxImage* strip = state.imgReelStrip;
-  for (int32_t reel = 0; reel < kReelCount; ++reel) {
-    const int32_t first = state.reelPos[reel];
-    if (!strip || strip->width < kReelWidth || strip->height != kStripHeight || first < 0 || first >= kStripHeight)
-      continue;
-    const int32_t x = kReelLeft + kReelStep * reel;
-    over.push_back(GfxRect{x, kReelTop, x + kReelWidth - 1, kReelTop + kReelHeight - 1, false});
-  }
-  // The four bands of each thick frame and the centre band's four sides.
-  for (int32_t reel = 0; reel < kReelCount; ++reel) {
-    const int32_t x1 = kBetLightLeft + kReelStep * reel;
-    const int32_t x2 = kBetLightRight + kReelStep * reel;
-    over.push_back(GfxRect{x1 - 3, kBetLightTop - 3, x2 + 3, kBetLightTop + 3, false});
-    over.push_back(GfxRect{x1 - 3, kBetLightBottom - 3, x2 + 3, kBetLightBottom + 3, false});
-    over.push_back(GfxRect{x1 - 3, kBetLightTop + 4, x1 + 3, kBetLightBottom - 4, false});
-    over.push_back(GfxRect{x2 - 3, kBetLightTop + 4, x2 + 3, kBetLightBottom - 4, false});
-  }
-  over.push_back(GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandRight, kCentreBandTop, false});
-  over.push_back(GfxRect{kCentreBandLeft, kCentreBandBottom, kCentreBandRight, kCentreBandBottom, false});
-  over.push_back(GfxRect{kCentreBandLeft, kCentreBandTop, kCentreBandLeft, kCentreBandBottom, false});
-  over.push_back(GfxRect{kCentreBandRight, kCentreBandTop, kCentreBandRight, kCentreBandBottom, false});
+  for (int32_t reel = 0; reel < kReelCount; ++reel)
+    if (reelOnStrip(state, reel)) over.push_back(reelRect(reel));
+  const std::vector<GfxRect> lights = betLightsCover();
+  over.insert(over.end(), lights.begin(), lights.end());
+  // The panel is painted before the canvas, so it is on top only where the
+  // canvas has holes.
+  const GfxRect hud = windowRect(kHudOpening);
+  const MachineCanvas& cover = machineCanvas();
+  const GfxImage* panel = state.imgHudPanel;
+  FramePromise& promised = promise();
+  promised.reelsAndLights = true;
+  promised.hudOnTop = panel && panel->width == kHudOpening.width && panel->height == kHudOpening.height &&
+                      machineCanvasOf(cover, state.canvas, state.imgMachine, state.imgSign) &&
+                      !canvasCoversAny(cover, hud);
+  if (promised.hudOnTop) over.push_back(hud);
 }
 
 void clearAroundMachine(GameState& state, GfxImage* target) {
@@ -120,6 +272,8 @@ void clearAroundMachine(GameState& state, GfxImage* target) {
     t.signPhaseTaken = true;
     refreshCanvas(state);
     clearWindowAroundMachine(windowCanvas(), machineCanvas());
+    updateHiddenMask(memory().hidden, machineCanvas(), windowCanvas().paintedOver);
+    promise().hiddenKnown = true;
     return;
   }
   const MachineCanvas& cover = machineCanvas();
@@ -129,7 +283,12 @@ void clearAroundMachine(GameState& state, GfxImage* target) {
     clearAroundMachineCanvas(MachineCanvas{}, target);
 }
 
+bool hiddenUnderScene(const GfxRect& rect) {
+  return promise().hiddenKnown && maskHides(memory().hidden, rect);
+}
+
 void drawScene(GameState& state, GfxImage* target) {
+  promise().hiddenKnown = false;
   SceneTimers& t = timers();
   if (!t.signPhaseTaken) updateSignPhase(t);
   t.signPhaseTaken = false;
@@ -143,7 +302,10 @@ void drawScene(GameState& state, GfxImage* target) {
     copyMachineCanvasToWindow(windowCanvas(), cover);
 }
 
-void drawHudPanel(GameState& state, GfxImage* target) {
+namespace {
+
+// The coin and bet read-out, or the banner, drawn onto the panel image.
+void paintHudPanel(GameState& state) {
   GfxImage* panel = state.imgHudPanel;
   gfxBox(panel, 0.0f, 0.0f, static_cast<float>(kHudOpening.width), static_cast<float>(kHudOpening.height), kBlack,
          GfxBoxStyle::Filled, false);
@@ -158,72 +320,122 @@ void drawHudPanel(GameState& state, GfxImage* target) {
     drawFontText(state.fontWin, panel, kBannerAmountX - kBannerAmountStep * static_cast<int32_t>(amount.size()),
                  kHudSecondLineY, amount);
   }
-  gfxBlit(target, static_cast<float>(kHudOpening.x), static_cast<float>(kHudOpening.y), panel, nullptr,
-          GfxBlitMode::Opaque);
+  HudShown& hud = memory().hud;
+  hud.onPanel = true;
+  hud.panel = hudContent(state);
+}
+
+void blitHudPanel(GameState& state, GfxImage* target, const GfxRect* part) {
+  gfxBlit(target, static_cast<float>(kHudOpening.x + (part ? part->x1 : 0)),
+          static_cast<float>(kHudOpening.y + (part ? part->y1 : 0)), state.imgHudPanel, part, GfxBlitMode::Opaque);
+}
+
+// On the window, over a canvas with a hole for it: the panel is painted
+// again only when what it shows changes, and otherwise only where something
+// was drawn over it.
+void drawHudPanelOnTop(GameState& state) {
+  WindowCanvas& window = windowCanvas();
+  takeWindowDamage(window);
+  LayerDamage& damage = layerDamage(window, WindowLayer::Hud);
+  HudShown& hud = memory().hud;
+  const HudContent content = hudContent(state);
+  if (damage.shown && hud.onWindow && hud.window == content && hud.onPanel && hud.panel == content) {
+    const GfxRect opening = windowRect(kHudOpening);
+    for (const GfxRect& rect : damageOver(damage)) {
+      GfxRect part;
+      if (!intersect(rect, opening, part)) continue;
+      part = GfxRect{part.x1 - opening.x1, part.y1 - opening.y1, part.x2 - opening.x1, part.y2 - opening.y1, false};
+      blitHudPanel(state, nullptr, &part);
+    }
+  } else {
+    paintHudPanel(state);
+    blitHudPanel(state, nullptr, nullptr);
+  }
+  takeLayerPaint(window, WindowLayer::Hud);
+  damage.shown = true;
+  damage.rects.clear();
+  hud.onWindow = true;
+  hud.window = content;
+}
+
+}  // namespace
+
+void drawHudPanel(GameState& state, GfxImage* target) {
+  if (!target && promise().hudOnTop) {
+    promise().hudOnTop = false;
+    drawHudPanelOnTop(state);
+  } else {
+    paintHudPanel(state);
+    blitHudPanel(state, target, nullptr);
+    if (!target) {
+      memory().hud.onWindow = false;
+      layerDamage(windowCanvas(), WindowLayer::Hud).shown = false;
+    }
+  }
   // After the drawing, so the banner is still seen on the frame it expires.
   if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
 }
 
 namespace {
 
-// Strip rows for window rows row1..row2 and columns col1..col2 of a reel
-// window, in up to two pieces where the strip wraps.
-void paintReelPart(GameState& state, int32_t reel, int32_t row1, int32_t row2, int32_t col1, int32_t col2) {
-  const int32_t x = kReelLeft + kReelStep * reel + col1;
+// Strip rows for the part of a reel window at window rectangle part, in up
+// to two pieces where the strip wraps.
+void paintReelPart(GameState& state, int32_t reel, const GfxRect& part) {
+  const GfxRect window = reelRect(reel);
+  const int32_t col1 = part.x1 - window.x1;
+  const int32_t col2 = part.x2 - window.x1;
+  int32_t row1 = part.y1 - window.y1;
+  const int32_t row2 = part.y2 - window.y1;
   while (row1 <= row2) {
     const int32_t stripRow = ((state.reelPos[reel] + row1) % kStripHeight + kStripHeight) % kStripHeight;
     const int32_t rows = std::min(row2 - row1 + 1, kStripHeight - stripRow);
-    const GfxRect part{col1, stripRow, col2, stripRow + rows - 1, false};
-    gfxBlit(nullptr, static_cast<float>(x), static_cast<float>(kReelTop + row1), state.imgReelStrip, &part,
+    const GfxRect strip{col1, stripRow, col2, stripRow + rows - 1, false};
+    gfxBlit(nullptr, static_cast<float>(part.x1), static_cast<float>(window.y1 + row1), state.imgReelStrip, &strip,
             GfxBlitMode::Opaque);
     row1 += rows;
   }
 }
 
-bool reelsStill(const GameState& state) {
-  const ReelsShown& shown = reelsShown();
-  if (shown.strip != state.imgReelStrip || !state.imgReelStrip || state.imgReelStrip->height != kStripHeight ||
-      state.imgReelStrip->width < kReelWidth)
-    return false;
-  for (int32_t reel = 0; reel < kReelCount; ++reel)
-    if (shown.reelPos[reel] != state.reelPos[reel] || state.reelPos[reel] < 0 || state.reelPos[reel] >= kStripHeight)
-      return false;
-  return true;
-}
-
 }  // namespace
 
 void drawReels(GameState& state, GfxImage* target) {
-  WindowCanvas& window = windowCanvas();
   if (target) {
     for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
     return;
   }
+  WindowCanvas& window = windowCanvas();
   takeWindowDamage(window);
-  if (window.reelsShown && reelsStill(state)) {
-    // Reels that have not moved: only what was drawn over them is painted.
-    for (const GfxRect& rect : window.reelDamage)
-      for (int32_t reel = 0; reel < kReelCount; ++reel) {
-        const int32_t left = kReelLeft + kReelStep * reel;
-        const int32_t col1 = std::max(rect.x1 - left, 0);
-        const int32_t col2 = std::min(rect.x2 - left, kReelWidth - 1);
-        const int32_t row1 = std::max(rect.y1 - kReelTop, 0);
-        const int32_t row2 = std::min(rect.y2 - kReelTop, kReelHeight - 1);
-        if (col1 <= col2 && row1 <= row2) paintReelPart(state, reel, row1, row2, col1, col2);
+  LayerDamage& damage = layerDamage(window, WindowLayer::Reels);
+  ReelsShown& shown = reelsShown();
+  const std::vector<GfxRect>& drawnOver = damageOver(damage);
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    if (!reelOnStrip(state, reel)) {
+      drawReelWindow(state, nullptr, reel);
+      continue;
+    }
+    // What the lights paint later in the frame is left to them.
+    const std::vector<GfxRect> whole{reelRect(reel)};
+    const std::vector<GfxRect>& parts = promise().reelsAndLights ? reelShownParts(reel) : whole;
+    const bool still =
+        damage.shown && shown.strip == state.imgReelStrip && shown.reelPos[reel] == state.reelPos[reel];
+    for (const GfxRect& part : parts) {
+      if (!still) {
+        paintReelPart(state, reel, part);
+        continue;
       }
-  } else {
-    for (int32_t reel = 0; reel < kReelCount; ++reel) drawReelWindow(state, target, reel);
+      // A reel that has not moved repaints only what was drawn over it.
+      for (const GfxRect& rect : drawnOver) {
+        GfxRect common;
+        if (intersect(part, rect, common)) paintReelPart(state, reel, common);
+      }
+    }
   }
+  takeLayerPaint(window, WindowLayer::Reels);
   // The reel windows hold reels now, however little was painted: left for the
   // next frame's clear and canvas, which may be promised the reels again.
-  gfxTakeWindowDamage(window.reelsPainted);
-  for (int32_t reel = 0; reel < kReelCount; ++reel) {
-    const int32_t x = kReelLeft + kReelStep * reel;
-    window.reelsPainted.push_back(GfxRect{x, kReelTop, x + kReelWidth - 1, kReelTop + kReelHeight - 1, false});
-  }
-  window.reelDamage.clear();
-  window.reelsShown = true;
-  ReelsShown& shown = reelsShown();
+  for (int32_t reel = 0; reel < kReelCount; ++reel) window.layersPainted.push_back(reelRect(reel));
+  damage.shown = true;
+  damage.rects.clear();
   shown.strip = state.imgReelStrip;
   for (int32_t reel = 0; reel < kReelCount; ++reel) shown.reelPos[reel] = state.reelPos[reel];
 }
@@ -241,19 +453,78 @@ void drawReelWindow(GameState& state, GfxImage* target, int32_t reel) {
   }
 }
 
+namespace {
+
+void fillRect(const GfxRect& rect, uint32_t colour) {
+  gfxBox(nullptr, static_cast<float>(rect.x1), static_cast<float>(rect.y1), static_cast<float>(rect.x2),
+         static_cast<float>(rect.y2), colour, GfxBoxStyle::Filled, false);
+}
+
+void drawCentreBand(GfxImage* target) {
+  gfxBox(target, static_cast<float>(kCentreBandLeft), static_cast<float>(kCentreBandTop),
+         static_cast<float>(kCentreBandRight), static_cast<float>(kCentreBandBottom), kBlack, GfxBoxStyle::Outline,
+         false);
+}
+
+// On the window the lights are painted again only where their colour
+// changed or something was drawn over them.
+void drawBetLightsOnWindow(const uint32_t (&colours)[kReelCount]) {
+  WindowCanvas& window = windowCanvas();
+  takeWindowDamage(window);
+  LayerDamage& damage = layerDamage(window, WindowLayer::Lights);
+  LightsShown& shown = memory().lights;
+  const std::vector<GfxRect>& drawnOver = damageOver(damage);
+  bool painted = !damage.shown;
+  for (int32_t reel = 0; reel < kReelCount; ++reel) {
+    const uint32_t colour = colours[reel];
+    const bool whole = !damage.shown || shown.colour[reel] != colour;
+    for (const GfxRect& band : betLightBands(reel)) {
+      if (whole) {
+        fillRect(band, colour);
+        painted = true;
+        continue;
+      }
+      for (const GfxRect& rect : drawnOver) {
+        GfxRect common;
+        if (!intersect(band, rect, common)) continue;
+        fillRect(common, colour);
+        painted = true;
+      }
+    }
+    shown.colour[reel] = colour;
+  }
+  // The band lies over the lights and is redrawn whole: it is only a few lines.
+  const auto sides = centreBandSides();
+  const bool bandDrawnOver = std::any_of(drawnOver.begin(), drawnOver.end(), [&](const GfxRect& rect) {
+    GfxRect common;
+    return std::any_of(sides.begin(), sides.end(), [&](const GfxRect& side) { return intersect(side, rect, common); });
+  });
+  if (painted || bandDrawnOver) drawCentreBand(nullptr);
+  takeLayerPaint(window, WindowLayer::Lights);
+  damage.shown = true;
+  damage.rects.clear();
+}
+
+}  // namespace
+
 void drawBetLights(GameState& state, GfxImage* target) {
   SceneTimers& t = timers();
   if (clockSeconds() - t.lightsToggledAt > 0.5) {
     t.lightsToggledAt = clockSeconds();
     t.lightsDark = !t.lightsDark;
   }
+  uint32_t colours[kReelCount];
+  for (int32_t reel = 0; reel < kReelCount; ++reel)
+    colours[reel] = reelLit(state.betLines, reel) && !t.lightsDark ? kLightGreen : kBlack;
+  if (!target) {
+    promise().reelsAndLights = false;
+    drawBetLightsOnWindow(colours);
+    return;
+  }
   for (int32_t reel = 0; reel < kReelCount; ++reel) {
-    const uint32_t colour = reelLit(state.betLines, reel) && !t.lightsDark ? kLightGreen : kBlack;
     drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
-                   kBetLightBottom, colour);
-    gfxBox(target, static_cast<float>(kCentreBandLeft), static_cast<float>(kCentreBandTop),
-           static_cast<float>(kCentreBandRight), static_cast<float>(kCentreBandBottom), kBlack, GfxBoxStyle::Outline,
-           false);
+                   kBetLightBottom, colours[reel]);
+    drawCentreBand(target);
   }
 }
 
@@ -266,14 +537,9 @@ void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_
   }
   // Seven nested outlines one pixel apart cover exactly this ring, so it is
   // filled as four bands: a few long rows instead of hundreds of 1-pixel runs.
-  auto band = [&](int32_t bx1, int32_t by1, int32_t bx2, int32_t by2) {
-    gfxBox(target, static_cast<float>(bx1), static_cast<float>(by1), static_cast<float>(bx2),
-           static_cast<float>(by2), colour, GfxBoxStyle::Filled, false);
-  };
-  band(x1 - 3, y1 - 3, x2 + 3, y1 + 3);
-  band(x1 - 3, y2 - 3, x2 + 3, y2 + 3);
-  band(x1 - 3, y1 + 4, x1 + 3, y2 - 4);
-  band(x2 - 3, y1 + 4, x2 + 3, y2 - 4);
+  for (const GfxRect& band : thickFrameBands(x1, y1, x2, y2))
+    gfxBox(target, static_cast<float>(band.x1), static_cast<float>(band.y1), static_cast<float>(band.x2),
+           static_cast<float>(band.y2), colour, GfxBoxStyle::Filled, false);
 }
 
 void drawHelpCard(GameState& state, GfxImage* target) {

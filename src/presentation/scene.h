@@ -15,6 +15,10 @@ void expectReelsAndLights(const GameState& state);
 // whole target until a scene has been drawn, then the machine's holes and
 // the sign area. Stands for clearing the whole window before a frame.
 void clearAroundMachine(GameState& state, GfxImage* target);
+// True when, on the window, what the rest of this frame draws from drawScene
+// on covers every pixel of rect; known only between clearAroundMachine and
+// drawScene, false otherwise.
+bool hiddenUnderScene(const GfxRect& rect);
 // Machine picture and blinking sign via the canvas, with the HUD panel under it.
 void drawScene(GameState& state, GfxImage* target);
 // Coin and bet read-out or the win banner at (240, 512); expires the banner.

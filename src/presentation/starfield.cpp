@@ -32,10 +32,14 @@ void setDrift(Starfield& field, float angle, float speed) {
 }
 
 // Called with the frame's gfxLock held: frame lock first, then ours.
-void drawStarfield(Starfield& field) {
+void drawStarfield(Starfield& field, bool (*hidden)(const GfxRect& square)) {
   lockAcquire(field.lock);
   for (int32_t i = 0; i < field.dotCount; ++i) {
     const StarDot& dot = field.dots[i];
+    // Rounded as the box rounds its corner.
+    const int32_t x = static_cast<int32_t>(std::llround(dot.x));
+    const int32_t y = static_cast<int32_t>(std::llround(dot.y));
+    if (hidden && hidden(GfxRect{x, y, x + 2, y + 2, false})) continue;
     gfxBox(nullptr, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
   }
   lockRelease(field.lock);

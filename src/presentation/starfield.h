@@ -28,8 +28,9 @@ struct Starfield {
 void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height);
 // Sets direction (radians, 0 = right, towards down) and pixels per step.
 void setDrift(Starfield& field, float angle, float speed);
-// Draws every dot as a 3 x 3 square on the window surface.
-void drawStarfield(Starfield& field);
+// Draws every dot as a 3 x 3 square on the window surface, leaving out the
+// dots hidden tells will be covered later in the frame.
+void drawStarfield(Starfield& field, bool (*hidden)(const GfxRect& square) = nullptr);
 // One step of the motion (the thread's body repeats it).
 void stepStarfieldOnce(Starfield& field);
 // Body of the stepping thread.

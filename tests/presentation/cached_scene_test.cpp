@@ -1,14 +1,17 @@
 // The scene as the frame loop composes it (clearing only around the machine,
-// the canvas kept from frame to frame, and on the window only where the last
-// frame drew over them) against the straightforward composition: clear
-// everything, copy the machine onto the canvas and the canvas onto the frame
-// every time. Every frame must match pixel for pixel.
+// the canvas kept from frame to frame; on the window only where the last frame
+// drew over them, with the reels, bet lights and HUD panel repainted only
+// where they change or were drawn over, and dots left out where the scene
+// will cover them) against the straightforward composition: clear
+// everything, copy the machine onto the canvas and the canvas onto the frame,
+// draw everything every time. Every frame must match pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/machine_layout.h"
+#include "game/pay_table.h"
 #include "platform/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/test_support.h"
@@ -20,7 +23,7 @@ namespace {
 constexpr double kNow = 5000.0;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
-enum class Machine { Missing, WithHoles };
+enum class Machine { Missing, WithHoles, OverTheHud };
 
 struct CachedSceneCase {
   const char* name;
@@ -28,28 +31,41 @@ struct CachedSceneCase {
   bool banner;    // a win banner that expires during the run
   bool help;      // the help card, gone during the run
   bool onWindow;  // drawn on the window (under the dummy driver), else on an image
+  int32_t betLines;
 };
 
 void PrintTo(const CachedSceneCase& c, std::ostream* out) { *out << c.name; }
 
-// Opaque cabinet with holes: a margin round the edge, the HUD opening and a
-// window in the right half of the sign area.
-void paintMachineWithHoles(GfxImage& machine) {
+// Opaque cabinet with holes: a margin round the edge, the reel windows, a
+// window in the right half of the sign area and, unless it covers it, the
+// HUD opening; a few pixels cover the reel windows' edges.
+void paintMachineWithHoles(GfxImage& machine, bool hudOpen) {
   for (int32_t y = 0; y < machine.height; ++y)
     for (int32_t x = 0; x < machine.width; ++x) {
       const bool margin = x < 60 || x >= 740 || y >= 590;
       const bool hud = x >= kHudOpening.x && x < kHudOpening.x + kHudOpening.width && y >= kHudOpening.y &&
                        y < kHudOpening.y + kHudOpening.height;
+      const bool reels = x >= kReelLeft + 2 && x < kReelLeft + 4 * kReelStep + kReelWidth - 2 && y >= kReelTop + 2 &&
+                         y < kReelTop + kReelHeight - 2 && (x - kReelLeft) % kReelStep < kReelWidth;
       const bool signWindow = x >= 420 && x < 600 && y >= 20 && y < 80;
-      if (!margin && !hud && !signWindow) setPixel(machine, x, y, 0xFF000000u | uint32_t(x * 7 + y * 13));
+      if (!margin && !(hud && hudOpen) && !reels && !signWindow)
+        setPixel(machine, x, y, 0xFF000000u | uint32_t(x * 7 + y * 13));
     }
 }
 
-// Dots like the starfield's, over the machine as well as around it.
+// Dots like the starfield's, over the machine as well as around it, some on
+// half pixels.
+std::vector<StarDot> dotsOf(int32_t frame) {
+  std::vector<StarDot> dots;
+  for (int32_t i = 0; i < 200; ++i)
+    dots.push_back(StarDot{float((37 * i + 11 * frame) % 797) + (i % 3 == 0 ? 0.5f : 0.0f),
+                           float((53 * i + 7 * frame) % 597), 0x00102030u * uint32_t(i % 5 + 1)});
+  return dots;
+}
+
 void drawDots(GfxImage* target, int32_t frame) {
-  for (int32_t i = 0; i < 80; ++i)
-    gfxBox(target, float((37 * i + 11 * frame) % 797), float((53 * i + 7 * frame) % 597), 2.0f, 2.0f,
-           0x00102030u * uint32_t(i % 5 + 1), GfxBoxStyle::Filled, true);
+  for (const StarDot& dot : dotsOf(frame))
+    gfxBox(target, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
 }
 
 struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
@@ -59,6 +75,8 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   GfxImage* plainCanvas = nullptr;  // the straightforward composition's canvas
   bool signVisible = false;
   double signToggledAt = 0.0;
+  bool lightsDark = false;
+  double lightsToggledAt = 0.0;
 
   void SetUp() override {
     prepareSceneState(state, kNow);
@@ -84,17 +102,23 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     releaseFont(state.fontTitle);
   }
 
-  // Drawn after the canvas, as in the loop: the reels, the bet lights (dark
-  // with no bet, so the straightforward frame can draw them without their
-  // blink) and a line whose length changes, over the machine and around it.
+  // Drawn after the canvas, as in the loop: the reels, the bet lights (lit
+  // for the bet, blinking) and a line whose length changes, over the machine
+  // and around it.
   void drawOnTop(GfxImage* target, int32_t n, bool asTheLoopDoes) {
     drawReels(state, target);
     if (asTheLoopDoes) {
       drawBetLights(state, target);
     } else {
-      for (int32_t reel = 0; reel < 5; ++reel)
+      if (clockSeconds() - lightsToggledAt > 0.5) {
+        lightsDark = !lightsDark;
+        lightsToggledAt = clockSeconds();
+      }
+      for (int32_t reel = 0; reel < 5; ++reel) {
+        const bool lit = !lightsDark && state.betLines >= 1 && reel < state.betLines + kReelsCountedBeyondBet;
         drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
-                       kBetLightBottom, 0u);
+                       kBetLightBottom, lit ? 0x0000FF00u : 0u);
+      }
       gfxBox(target, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
              float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
     }
@@ -120,7 +144,12 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
     expectReelsAndLights(state);
     clearAroundMachine(state, target);
-    drawDots(target, n);
+    if (target) {
+      drawDots(target, n);
+    } else {
+      ManualField stars(dotsOf(n));
+      drawStarfield(stars.field, hiddenUnderScene);
+    }
     drawScene(state, target);
     drawOnTop(target, n, true);
     drawHelpCard(state, target);
@@ -148,7 +177,8 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
 
 TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
   const CachedSceneCase& c = GetParam();
-  if (c.machine == Machine::WithHoles) paintMachineWithHoles(*state.imgMachine);
+  if (c.machine != Machine::Missing) paintMachineWithHoles(*state.imgMachine, c.machine == Machine::WithHoles);
+  state.betLines = c.betLines;
   if (c.banner) {
     state.bannerMode = 1;
     state.lastWin = 1000;
@@ -165,6 +195,8 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     // frames one lies off the strip and is not painted whole.
     for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * (n / 3) + 200 * reel) % 935;
     if (n % 5 == 4) state.reelPos[n % 3] = n % 2 ? -30 : 990;
+    // The read-out changes now and then.
+    state.coins = 100 + n / 4;
     const int32_t bannerBefore = state.bannerMode;
     drawExpected(n);
     const int32_t bannerAfter = state.bannerMode;
@@ -182,14 +214,20 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedSceneFixture,
     ::testing::Values(
-        CachedSceneCase{"machine with holes", Machine::WithHoles, false, false, false},
-        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true, false},
-        CachedSceneCase{"missing machine picture", Machine::Missing, false, false, false},
-        CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true, false},
-        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, false, true},
-        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, true, true},
-        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, false, true},
-        CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, true, true}),
+        CachedSceneCase{"machine with holes", Machine::WithHoles, false, false, false, 0},
+        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true, false, 3},
+        CachedSceneCase{"missing machine picture", Machine::Missing, false, false, false, 2},
+        CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true, false, 1},
+        CachedSceneCase{"machine over the HUD", Machine::OverTheHud, false, false, false, 3},
+        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, false, true, 0},
+        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, false, true, 3},
+        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, true, true, 3},
+        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, false, true, 2},
+        CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, true, true,
+                        1},
+        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, false, true, 3},
+        CachedSceneCase{"window, machine over the HUD, banner and help card", Machine::OverTheHud, true, true, true,
+                        2}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

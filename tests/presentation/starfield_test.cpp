@@ -13,22 +13,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// A field with hand-placed dots and no thread, for stepping and drawing.
-struct ManualField {
-  Starfield field;
-  explicit ManualField(std::vector<StarDot> dots) {
-    field.dots = new StarDot[dots.size()];
-    std::copy(dots.begin(), dots.end(), field.dots);
-    field.dotCount = static_cast<int32_t>(dots.size());
-    field.fieldWidth = 800;
-    field.fieldHeight = 600;
-    field.lock = lockCreate();
-  }
-  ~ManualField() {
-    delete[] field.dots;
-    lockDestroy(field.lock);
-  }
-};
 
 struct WrapCase {
   const char* name;

@@ -1,7 +1,8 @@
 // Shared helpers for the presentation tests: temporary folders, tiny BMP sheets,
-// font images built in memory, a reader for the "code font" and window snapshots.
+// font images built in memory, a starfield without its thread, a reader for the "code font" and window snapshots.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 #include "presentation/scene.h"
+#include "presentation/starfield.h"
 #include "support/bmp_encoder.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +29,25 @@ inline void setPixel(GfxImage& image, int32_t x, int32_t y, uint32_t colour) {
   image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
 }
 inline uint32_t rgb(uint32_t pixel) { return pixel & 0x00FFFFFFu; }
+
+// A field with hand-placed dots and no thread, for stepping and drawing.
+struct ManualField {
+  Starfield field;
+  explicit ManualField(const std::vector<StarDot>& dots) {
+    field.dots = new StarDot[dots.size()];
+    std::copy(dots.begin(), dots.end(), field.dots);
+    field.dotCount = static_cast<int32_t>(dots.size());
+    field.fieldWidth = 800;
+    field.fieldHeight = 600;
+    field.lock = lockCreate();
+  }
+  ~ManualField() {
+    delete[] field.dots;
+    lockDestroy(field.lock);
+  }
+  ManualField(const ManualField&) = delete;
+  ManualField& operator=(const ManualField&) = delete;
+};
 
 // A 24-bit bottom-up BMP of width x height from pixel(x, y) -> 0xRRGGBB.
 inline std::vector<uint8_t> bmp24(int32_t width, int32_t height,
