@@ -296,12 +296,38 @@ void takeWindowDamage(WindowCanvas& window) {
   leavePending(window, damage);
 }
 
-void takeLayerPaint(WindowCanvas& window, WindowLayer layer) {
+namespace {
+
+// What a layer painted, as damage to the layers drawn after it.
+std::vector<GfxRect> takePaint(WindowCanvas& window, WindowLayer layer) {
   std::vector<GfxRect> painted;
   gfxTakeWindowDamage(painted);
-  for (size_t i = 0; i < kWindowLayerCount; ++i)
-    if (i != static_cast<size_t>(layer)) addLayerDamage(window.layers[i], painted);
+  for (size_t i = static_cast<size_t>(layer) + 1; i < kWindowLayerCount; ++i)
+    addLayerDamage(window.layers[i], painted);
+  return painted;
+}
+
+}  // namespace
+
+void takeLayerPaint(WindowCanvas& window, WindowLayer layer) {
+  const std::vector<GfxRect> painted = takePaint(window, layer);
   window.layersPainted.insert(window.layersPainted.end(), painted.begin(), painted.end());
+}
+
+void takeKeyedLayerPaint(WindowCanvas& window, WindowLayer layer) {
+  const std::vector<GfxRect> painted = takePaint(window, layer);
+  std::vector<GfxRect>& kept = layerDamage(window, layer).painted;
+  for (const GfxRect& rect : painted)
+    if (std::none_of(kept.begin(), kept.end(), [&](const GfxRect& old) { return inside(rect, old); }))
+      kept.push_back(rect);
+}
+
+void releaseKeyedLayer(WindowCanvas& window, WindowLayer layer) {
+  LayerDamage& damage = layerDamage(window, layer);
+  leavePending(window, damage.painted);
+  damage.painted.clear();
+  damage.shown = false;
+  damage.rects.clear();
 }
 
 void noteCanvasChange(WindowCanvas& window, const MachineCanvas& cover, CanvasChange change) {

@@ -36,17 +36,20 @@ struct MachineCanvas {
   GfxRect signArea;  // inclusive corners
 };
 
-// The layers that paint their areas whole late in a frame (the reels, the
-// bet lights, the HUD panel). While a layer shows what it showed last, it
-// repaints only what was drawn over it since.
-enum class WindowLayer { Reels, Lights, Hud };
-constexpr size_t kWindowLayerCount = 3;
+// The layers drawn late in a frame, in the order they are drawn: the HUD
+// panel, the reels and the bet lights paint their areas whole; the help card
+// is keyed. While a layer shows what it showed last, it is drawn again only
+// where something was drawn over it since.
+enum class WindowLayer { Hud, Reels, Lights, HelpCard };
+constexpr size_t kWindowLayerCount = 4;
 
 // What was drawn over a layer, within its bounds, since it was last painted.
 struct LayerDamage {
   GfxRect bounds;      // what the layer can paint
   bool shown = false;  // painted before, and rects holds everything drawn over it since
   std::vector<GfxRect> rects;
+  // A keyed layer's own paint, kept from the clear and the canvas while it shows.
+  std::vector<GfxRect> painted;
 };
 
 // The window as the frames left it, from the drawing operations' damage:
@@ -72,9 +75,14 @@ LayerDamage& layerDamage(WindowCanvas& window, WindowLayer layer);
 void forgetWindow(WindowCanvas& window);
 // What was drawn over the layer since it was last painted, each rectangle once.
 const std::vector<GfxRect>& damageOver(LayerDamage& layer);
-// Takes what a layer has just painted: damage to the other layers, and left
-// for the next frame's clear and canvas.
+// Takes what a layer has just painted: damage to the layers drawn after it,
+// and left for the next frame's clear and canvas.
 void takeLayerPaint(WindowCanvas& window, WindowLayer layer);
+// The same for a keyed layer, which keeps its paint from the clear and the canvas.
+void takeKeyedLayerPaint(WindowCanvas& window, WindowLayer layer);
+// Gives a keyed layer's paint to this frame's clear and canvas, for a frame
+// it will not show in the same way; call it before the clear.
+void releaseKeyedLayer(WindowCanvas& window, WindowLayer layer);
 // Takes the window's damage, from anything but a layer, into the lists.
 void takeWindowDamage(WindowCanvas& window);
 

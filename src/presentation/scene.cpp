@@ -23,6 +23,8 @@ struct SceneTimers {
   bool signPhaseTaken = false;  // by the frame's clear, for its drawScene
   bool lightsDark = false;
   double lightsToggledAt = 0.0;
+  bool helpShown = false;
+  bool helpTaken = false;  // by the frame's clear, for its drawHelpCard
 };
 
 // The reel positions last painted on the window.
@@ -73,6 +75,7 @@ struct SceneMemory {
   ReelsShown reels;
   LightsShown lights;
   HudShown hud;
+  const GfxImage* card = nullptr;  // the help card last drawn on the window
   FramePromise promise;
   HiddenMask hidden;
 };
@@ -213,6 +216,14 @@ GfxRect boundsOf(const std::vector<GfxRect>& rects) {
   return bounds;
 }
 
+bool helpCardDue(const GameState& state) { return clockSeconds() - state.helpShownAt < 8.0; }
+
+// A card of the card area's size is kept on the window from frame to frame.
+bool helpCardKept(const GameState& state) {
+  const GfxImage* card = state.imgPayouts;
+  return card && card->width == kHelpCard.width && card->height == kHelpCard.height;
+}
+
 HudContent hudContent(const GameState& state) {
   HudContent content;
   content.panel = state.imgHudPanel;
@@ -234,6 +245,7 @@ SceneMemory freshMemory() {
   layerDamage(fresh.window, WindowLayer::Reels).bounds = boundsOf(reels);
   layerDamage(fresh.window, WindowLayer::Lights).bounds = boundsOf(betLightsCover());
   layerDamage(fresh.window, WindowLayer::Hud).bounds = windowRect(kHudOpening);
+  layerDamage(fresh.window, WindowLayer::HelpCard).bounds = windowRect(kHelpCard);
   return fresh;
 }
 
@@ -270,6 +282,11 @@ void clearAroundMachine(GameState& state, GfxImage* target) {
     SceneTimers& t = timers();
     updateSignPhase(t);
     t.signPhaseTaken = true;
+    // The card's showing too, so what it leaves goes to this clear.
+    t.helpShown = helpCardDue(state);
+    t.helpTaken = true;
+    if (!t.helpShown || memory().card != state.imgPayouts || !helpCardKept(state))
+      releaseKeyedLayer(windowCanvas(), WindowLayer::HelpCard);
     refreshCanvas(state);
     clearWindowAroundMachine(windowCanvas(), machineCanvas());
     updateHiddenMask(memory().hidden, machineCanvas(), windowCanvas().paintedOver);
@@ -543,6 +560,41 @@ void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_
 }
 
 void drawHelpCard(GameState& state, GfxImage* target) {
-  if (clockSeconds() - state.helpShownAt < 8.0)
-    gfxBlit(target, static_cast<float>(kHelpCard.x), static_cast<float>(kHelpCard.y), state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+  SceneTimers& t = timers();
+  const bool taken = !target && t.helpTaken;
+  if (!target) t.helpTaken = false;
+  if (!(taken ? t.helpShown : helpCardDue(state))) return;
+  const float x = static_cast<float>(kHelpCard.x);
+  const float y = static_cast<float>(kHelpCard.y);
+  if (target) {
+    gfxBlit(target, x, y, state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+    return;
+  }
+  // On the window the card stays from frame to frame, drawn again only over
+  // what was drawn over it.
+  WindowCanvas& window = windowCanvas();
+  takeWindowDamage(window);
+  LayerDamage& damage = layerDamage(window, WindowLayer::HelpCard);
+  if (taken && damage.shown && memory().card == state.imgPayouts && helpCardKept(state)) {
+    for (const GfxRect& rect : damageOver(damage)) {
+      GfxRect part;
+      if (!intersect(rect, damage.bounds, part)) continue;
+      const GfxRect source{part.x1 - kHelpCard.x, part.y1 - kHelpCard.y, part.x2 - kHelpCard.x, part.y2 - kHelpCard.y,
+                           false};
+      gfxBlit(nullptr, static_cast<float>(part.x1), static_cast<float>(part.y1), state.imgPayouts, &source,
+              GfxBlitMode::Keyed);
+    }
+  } else {
+    gfxBlit(nullptr, x, y, state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+  }
+  if (!helpCardKept(state) || !taken) {
+    // Not kept: left for the next frame's clear and canvas like any drawing.
+    takeLayerPaint(window, WindowLayer::HelpCard);
+    damage.shown = false;
+    return;
+  }
+  takeKeyedLayerPaint(window, WindowLayer::HelpCard);
+  damage.shown = true;
+  damage.rects.clear();
+  memory().card = state.imgPayouts;
 }
