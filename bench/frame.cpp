@@ -11,6 +11,7 @@
 
 #include "game/frame_loop.h"
 #include "game/game_state.h"
+#include "game/symbols.h"
 #include "platform/frame_scale.h"
 #include "platform/gfx.h"
 #include "presentation/bitmap_font.h"
@@ -110,18 +111,22 @@ void BM_MemcpyFrame(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFrame);
 
 // Everything between the lock and the unlock, without presenting: an idle
-// frame, and one with the help card.
+// frame, one with the help card, and one with the reels moving as they spin.
 void BM_WholeFrameDrawing(benchmark::State& state) {
   Machine& m = machine();
-  m.showHelpCard(state.range(0) == 1);
+  const int64_t scene = state.range(0);
+  m.showHelpCard(scene == 1);
   for (auto _ : state) {
+    if (scene == 2)
+      for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
     m.draw();
     benchmark::ClobberMemory();
   }
-  state.SetLabel(state.range(0) == 1 ? "help card" : "idle");
+  const char* names[] = {"idle", "help card", "spinning"};
+  state.SetLabel(names[scene]);
   m.showHelpCard(true);
 }
-BENCHMARK(BM_WholeFrameDrawing)->DenseRange(0, 1);
+BENCHMARK(BM_WholeFrameDrawing)->DenseRange(0, 2);
 
 // The same frame with the lock and the presenting unlock.
 void BM_WholeFramePresented(benchmark::State& state) {
@@ -134,13 +139,16 @@ void BM_WholeFramePresented(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFramePresented);
 
-// Where the frame's time goes: the clear, the machine with its HUD panel, and
-// everything else the loop draws.
+// Where the frame's time goes: the clear around the machine, the machine with
+// its HUD panel, and everything else the loop draws.
 void BM_FramePart(benchmark::State& state) {
   Machine& m = machine();
   const int64_t part = state.range(0);
   for (auto _ : state) {
-    if (part == 0) gfxClear();
+    if (part == 0) {
+      expectReelsAndLights(m.state);
+      clearAroundMachine(m.state, nullptr);
+    }
     if (part == 1) drawScene(m.state, nullptr);
     if (part == 2) {
       drawStarfield(m.stars);
@@ -151,7 +159,7 @@ void BM_FramePart(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  const char* names[] = {"clear", "scene with HUD", "stars, reels, lights, ticker, help"};
+  const char* names[] = {"clear around the machine", "scene with HUD", "stars, reels, lights, ticker, help"};
   state.SetLabel(names[part]);
 }
 BENCHMARK(BM_FramePart)->DenseRange(0, 2);
