@@ -4,6 +4,7 @@
 
 #include "game/data_folder.h"
 #include "game/frame_loop.h"
+#include "game/usage_line.h"
 #include "platform/process_setup.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   // Any other argument is ignored.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("Usage: torvel-slots   (a slot machine: F1 coin, F2/F3 bet, F4 or Space spin, F12 pay table, Esc quits)");
+      std::puts(usageLine().c_str());
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {

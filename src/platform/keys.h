@@ -24,19 +24,28 @@ constexpr int32_t F11 = 87;
 }  // namespace Key
 
 struct NamedKey {
-  const char* name;
+  const char* name;   // the X server's name, as xdotool takes it
+  const char* label;  // as printed on the key, for the player's help
   int32_t scancode;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Escape", Key::Escape}, {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3}, {"F4", Key::F4}, {"F12", Key::F12},
-    {"Return", Key::Enter}, {"space", Key::Space}, {"Alt_L", Key::Alt}, {"m", Key::M}, {"minus", Key::Minus},
-    {"equal", Key::Equals}, {"KP_Subtract", Key::KeypadMinus}, {"KP_Add", Key::KeypadPlus}, {"F11", Key::F11},
+    {"Escape", "Esc", Key::Escape},     {"F1", "F1", Key::F1},       {"F2", "F2", Key::F2},
+    {"F3", "F3", Key::F3},              {"F4", "F4", Key::F4},       {"F12", "F12", Key::F12},
+    {"Return", "Enter", Key::Enter},    {"space", "Space", Key::Space}, {"Alt_L", "Alt", Key::Alt},
+    {"m", "M", Key::M},                 {"minus", "-", Key::Minus},  {"equal", "+", Key::Equals},
+    {"KP_Subtract", "-", Key::KeypadMinus}, {"KP_Add", "+", Key::KeypadPlus}, {"F11", "F11", Key::F11},
 };
 
-// Name of a named key's scancode; "" for any other.
-constexpr const char* keyName(int32_t scancode) {
+// The named key of a scancode; nullptr for any other.
+constexpr const NamedKey* namedKey(int32_t scancode) {
   for (const NamedKey& key : kNamedKeys)
-    if (key.scancode == scancode) return key.name;
-  return "";
+    if (key.scancode == scancode) return &key;
+  return nullptr;
 }
+
+// Name of a named key's scancode; "" for any other.
+constexpr const char* keyName(int32_t scancode) { return namedKey(scancode) ? namedKey(scancode)->name : ""; }
+
+// Label of a named key's scancode; "" for any other.
+constexpr const char* keyLabel(int32_t scancode) { return namedKey(scancode) ? namedKey(scancode)->label : ""; }

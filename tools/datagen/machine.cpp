@@ -9,7 +9,8 @@
 #include "sign.h"
 
 const char* const kButtonLabels[4] = {"COIN", "BET 1", "MAX", "SPIN"};
-const char* const kButtonKeys[4] = {keyName(kInsertCoinKey), keyName(kBetOneKey), keyName(kBetMaxKey), keyName(kSpinKey)};
+const char* const kButtonKeys[4] = {keyLabel(kInsertCoinKey), keyLabel(kBetOneKey), keyLabel(kBetMaxKey),
+                                    keyLabel(kSpinKey)};
 
 namespace {
 const char* const kButtonHints[4] = {"INSERT COIN", "BET ONE", "BET MAX", "SPIN / STOP"};

@@ -1,8 +1,13 @@
 #include "pay_card.h"
 
+#include <string>
+#include <vector>
+
 #include "art_text.h"
 #include "art_util.h"
+#include "machine.h"
 #include "symbol_art.h"
+#include "game/key_bindings.h"
 #include "game/pay_table.h"
 #include "game/symbols.h"
 
@@ -14,6 +19,19 @@ std::string prizeText(const LetterPrize& prize, int n) {
   if (v < 0) return "JACKPOT";
   if (v == 0) return "-";
   return std::to_string(v);
+}
+
+std::string label(int32_t scancode) { return keyLabel(scancode); }
+
+// The card's lines on the keys, each key by the label on it.
+std::vector<std::string> keyLines() {
+  std::string buttons;
+  for (int i = 0; i < 3; ++i) buttons += std::string(kButtonKeys[i]) + " " + kButtonLabels[i] + "   ";
+  return {buttons + label(kHelpKey) + " this card",
+          std::string(kButtonLabels[3]) + ": " + label(kSpinKey) + ", " + label(kSpinSpaceKey) + " or " +
+              label(kSpinEnterKey) + "   " + label(kQuitKey) + " quits",
+          label(kMuteKey) + " mute   " + label(kVolumeDownKeys[0]) + " " + label(kVolumeUpKeys[0]) + " volume   " +
+              label(kFullScreenKey) + " or " + label(Key::Alt) + "+" + label(kSpinEnterKey) + " full screen"};
 }
 
 void drawBetReels(cairo_t* cr, double x, double baseline, int litReels) {
@@ -84,10 +102,7 @@ Raster renderPayCard() {
   y += 17;
   useArtFont(cr, ArtFont::SansBold, 10);
   setRgb(cr, 0xF4F0E8);
-  const char* const keys[3] = {"F1 COIN   F2 BET 1   F3 MAX   F12 this card",
-                               "SPIN: F4, Space or Enter   Esc quits",
-                               "M mute   - + volume   F11 or Alt+Enter full screen"};
-  for (const char* line : keys) {
+  for (const std::string& line : keyLines()) {
     textCentred(cr, line, kCardWidth / 2.0, y);
     y += 12;
   }
