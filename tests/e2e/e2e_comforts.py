@@ -11,6 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -93,8 +94,7 @@ def click_scaled(game, view, name):
 # ---- Scenarios -------------------------------------------------------------------
 
 def scenario_space_and_enter_spin(args, display, scene):
-    game = Game(args.game, args.data, display, silent_ambience=True)
-    try:
+    with Game(args.game, args.data, display, silent_ambience=True) as game:
         game.wait_window()
         player = Player(game, scene)
         for key in facts().comforts["spin_keys"]:
@@ -105,14 +105,11 @@ def scenario_space_and_enter_spin(args, display, scene):
             player.spin()
             print("%s spun" % key)
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_mute(args, display, scene):
-    game = Game(args.game, args.data, display)
     mark_x, mark_y = facts().comforts["speaker_mark"][:2]
-    try:
+    with Game(args.game, args.data, display) as game:
         game.wait_window()
         game.wait_audio(SECOND)
         at = game.audio_position()
@@ -144,25 +141,27 @@ def scenario_mute(args, display, scene):
                  "the speaker mark to go two seconds after unmuting")
         player.wait_hud()
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
-def start_window_manager(display):
+@contextlib.contextmanager
+def window_manager(display):
+    """A window manager on display until the with block ends."""
     if shutil.which("openbox") is None:
         raise unavailable("openbox is not installed (tools/debian-packages-test.txt lists it)")
     manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display.name),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(0.5)
-    return manager
+    try:
+        yield manager
+    finally:
+        manager.terminate()
+        manager.wait(10)
 
 
 def scenario_window_scaling(args, display, scene):
     display.close()
-    big = Display(screen="2560x1600x24")
-    manager = start_window_manager(big)
-    game = Game(args.game, args.data, big, silent_ambience=True)
-    try:
+    with (Display(screen="2560x1600x24") as big, window_manager(big),
+          Game(args.game, args.data, big, silent_ambience=True) as game):
         game.wait_window()
         player = Player(game, scene)
         check(window_size(game) == tuple(facts().screen), "the window opened at %dx%d" % window_size(game))
@@ -203,11 +202,6 @@ def scenario_window_scaling(args, display, scene):
         player.wait_hud()
         print("600x450: the coin button took a click at three quarters of its place")
         game.escape(2.5)
-    finally:
-        game.stop()
-        manager.terminate()
-        manager.wait(10)
-        big.close()
 
 
 def scenario_installed_package(args, display, scene):
@@ -237,8 +231,7 @@ def scenario_installed_package(args, display, scene):
         check(version.returncode == 0 and version.stdout.decode().startswith("torvel-slots "),
               "--version: status %d, %r" % (version.returncode, version.stdout))
 
-        game = Game(installed, args.data, display, missing=("images", "sounds", "OCRAEXT_14", "Arial_22"))
-        try:
+        with Game(installed, args.data, display, missing=("images", "sounds", "OCRAEXT_14", "Arial_22")) as game:
             check(not any(os.path.exists(os.path.join(game.folder, d)) for d in ("images", "sounds")),
                   "the working folder holds data")
             game.wait_window()
@@ -246,8 +239,6 @@ def scenario_installed_package(args, display, scene):
             player.wait_hud()  # the fonts and the machine, from the installed folder
             check(game.trace() == e2e_game.expected_start_trace(), "start-up trace:\n" + "\n".join(game.trace()))
             game.escape(2.5)
-        finally:
-            game.stop()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -11,6 +11,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 
 import argparse
+import contextlib
 import os
 import re
 import select
@@ -261,8 +262,7 @@ def play_a_spin(player):
 # ---- Scenarios -------------------------------------------------------------------
 
 def scenario_startup(args, display, scene):
-    game = Game(args.game, args.data, display)
-    try:
+    with Game(args.game, args.data, display) as game:
         game.wait_window()
         check(game.title() == "Torvel Slots", "window title %r" % game.title())
         player = Player(game, scene)
@@ -286,13 +286,10 @@ def scenario_startup(args, display, scene):
         # The ambience plays from the first frame.
         check(game.audio_peak(0, game.audio_position()) > 1000, "no ambience on the sound output")
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_bets_and_spins(args, display, scene):
-    game = Game(args.game, args.data, display, silent_ambience=True)
-    try:
+    with Game(args.game, args.data, display, silent_ambience=True) as game:
         game.wait_window()
         player = Player(game, scene)
         game.wait_audio(SECOND)
@@ -328,13 +325,10 @@ def scenario_bets_and_spins(args, display, scene):
             spins += 1
         player.wait_hud()
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_help_card(args, display, scene):
-    game = Game(args.game, args.data, display)
-    try:
+    with Game(args.game, args.data, display) as game:
         game.wait_window()
         check(scene.card_match(game.screenshot()) < 0.5, "help card shown before F12")
         game.key(FACTS.keys["help"])
@@ -351,13 +345,10 @@ def scenario_help_card(args, display, scene):
         print("help card gone %.2f s after the last F12" % gone)
         check(gone >= 7.0, "help card went after %.1f s" % gone)
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_close_and_escape(args, display, scene):
-    game = Game(args.game, args.data, display)
-    try:
+    with Game(args.game, args.data, display) as game:
         game.wait_window()
         player = Player(game, scene)
         player.wait_hud()
@@ -370,13 +361,10 @@ def scenario_close_and_escape(args, display, scene):
         player.insert_coin()
         player.wait_hud()
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_missing_images(args, display, scene):
-    game = Game(args.game, args.data, display, missing=("images",))
-    try:
+    with Game(args.game, args.data, display, missing=("images",)) as game:
         game.wait_window()
         play_a_spin(Player(game, scene))
         shot = game.screenshot()
@@ -384,26 +372,20 @@ def scenario_missing_images(args, display, scene):
             inside = (FACTS.reel_left(i) + 40, FACTS.reels["top"] + 40)
             check(shot.pixel(*inside) == MAGENTA, "reel window %d is not magenta without a strip" % i)
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_missing_sounds(args, display, scene):
-    game = Game(args.game, args.data, display, missing=("sounds",))
-    try:
+    with Game(args.game, args.data, display, missing=("sounds",)) as game:
         game.wait_window()
         play_a_spin(Player(game, scene))
         trace = game.trace()
         check(trace[:16] == expected_start_trace(missing_sounds=True), "start-up trace:\n" + "\n".join(trace[:16]))
         check(game.audio_peak(0, game.audio_position()) == 0, "sound without any sound file")
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_missing_fonts(args, display, scene):
-    game = Game(args.game, args.data, display, missing=("OCRAEXT_14", "Arial_22"))
-    try:
+    with Game(args.game, args.data, display, missing=("OCRAEXT_14", "Arial_22")) as game:
         game.wait_window()
         player = Player(game, scene)
         player.ticker_readable = False
@@ -414,8 +396,6 @@ def scenario_missing_fonts(args, display, scene):
         lit = sum(1 for (x, y) in scene.hud_visible if shot.pixel(left + x, top + y) != BLACK)
         check(lit > 50, "nothing drawn on the panel without fonts")
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 # ---- Hostile surroundings --------------------------------------------------------
@@ -464,16 +444,13 @@ def read_lines(fd, count, timeout):
 
 def scenario_stdout_closed(args, display, scene):
     # The first file the game opens takes the free descriptor 1 unless it is filled first.
-    game = Game(args.game, args.data, display, stdout="closed")
-    try:
+    with Game(args.game, args.data, display, stdout="closed") as game:
         game.wait_window()
         player = Player(game, scene)
         frames_keep_coming(game, 2, "with standard output closed")
         player.insert_coin()
         player.wait_hud()
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_stdout_full(args, display, scene):
@@ -486,9 +463,9 @@ def scenario_stdout_full(args, display, scene):
     except BlockingIOError:
         pass
     os.set_blocking(writer, True)  # as a full pipe from a stalled reader is
-    game = Game(args.game, args.data, display, stdout=writer)
-    os.close(writer)
-    try:
+    # The read end is opened only to be closed once the game has stopped.
+    with open(reader, "rb", buffering=0), Game(args.game, args.data, display, stdout=writer) as game:
+        os.close(writer)
         game.wait_window()
         player = Player(game, scene)
         frames_keep_coming(game, 2, "with standard output full")
@@ -501,22 +478,17 @@ def scenario_stdout_full(args, display, scene):
         lines = read_lines(reader, 16, 10)
         check(lines == expected_start_trace(), "trace after the full pipe drained:\n" + "\n".join(lines))
         game.escape(2.5)
-    finally:
-        game.stop()
-        os.close(reader)
 
 
 def scenario_stdout_broken(args, display, scene):
     reader, writer = os.pipe()
-    game = Game(args.game, args.data, display, stdout=writer)
-    os.close(writer)
-    try:
+    with open(reader, "rb", buffering=0) as read_end, Game(args.game, args.data, display, stdout=writer) as game:
+        os.close(writer)
         game.wait_window()
         player = Player(game, scene)
         # As "| head -n 1" does: one line, then the reader is gone.
         check(read_lines(reader, 1, 10) == ["Sound Initialized!"], "first trace line")
-        os.close(reader)
-        reader = None
+        read_end.close()
         player.insert_coin()
         player.bet_one()
         player.press_spin(by_click=False)
@@ -528,10 +500,6 @@ def scenario_stdout_broken(args, display, scene):
             time.sleep(0.2)
         frames_keep_coming(game, 1, "after the reader went")
         game.escape(2.5)
-    finally:
-        game.stop()
-        if reader is not None:
-            os.close(reader)
 
 
 def fifo(path, source):
@@ -553,8 +521,7 @@ def scenario_endless_data(args, display, scene):
 
 
 def hostile_data(args, display, scene, make_file):
-    game = Game(args.game, args.data, display, data_file=make_file)
-    try:
+    with Game(args.game, args.data, display, data_file=make_file) as game:
         game.wait_window()
         player = Player(game, scene)
         player.ticker_readable = False
@@ -563,8 +530,6 @@ def hostile_data(args, display, scene, make_file):
         trace = game.trace()
         check(trace[:16] == expected_start_trace(missing_sounds=True), "start-up trace:\n" + "\n".join(trace[:16]))
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 # The longest time without a frame under a flood of clicks: four times the
@@ -573,31 +538,36 @@ def hostile_data(args, display, scene, make_file):
 FLOOD_GAP_TICKS = 6
 
 
-def scenario_click_flood(args, display, scene):
-    game = Game(args.game, args.data, display)
-    flood = None
+@contextlib.contextmanager
+def flood_of_clicks(game):
+    """About 7,000 clicks a second on the reels, away from every button, until
+    the with block ends."""
+    flood = subprocess.Popen(["xdotool", "mousemove", "--window", str(game.window), "400", "250",
+                              "click", "--repeat", "40000", "--delay", "0", "1"],
+                             env=dict(os.environ, DISPLAY=game.display.name),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        yield flood
+    finally:
+        if flood.poll() is None:
+            flood.kill()
+            flood.wait(10)
+
+
+def scenario_click_flood(args, display, scene):
+    with Game(args.game, args.data, display) as game:
         game.wait_window()
         player = Player(game, scene)
         player.wait_hud()
-        # About 7,000 clicks a second on the reels, away from every button.
-        flood = subprocess.Popen(["xdotool", "mousemove", "--window", str(game.window), "400", "250",
-                                  "click", "--repeat", "40000", "--delay", "0", "1"],
-                                 env=dict(os.environ, DISPLAY=display.name),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        gap = longest_frame_gap(game, 3)
-        limit = FLOOD_GAP_TICKS * 1000 / FACTS.frame_rate
-        print("longest gap between frames under the flood: %.0f ms (limit %.0f ms)" % (gap, limit))
-        check(gap <= limit, "no frame for %.0f ms under a flood of clicks" % gap)
-        frames_keep_coming(game, 1, "under a flood of clicks")
-        check(flood.poll() is None, "the flood ended before the game was checked under it")
-        game.escape(2.5)
-    finally:
-        if flood is not None and flood.poll() is None:
-            flood.kill()
-            flood.wait(10)
-        game.stop()
+        with flood_of_clicks(game) as flood:
+            time.sleep(0.5)
+            gap = longest_frame_gap(game, 3)
+            limit = FLOOD_GAP_TICKS * 1000 / FACTS.frame_rate
+            print("longest gap between frames under the flood: %.0f ms (limit %.0f ms)" % (gap, limit))
+            check(gap <= limit, "no frame for %.0f ms under a flood of clicks" % gap)
+            frames_keep_coming(game, 1, "under a flood of clicks")
+            check(flood.poll() is None, "the flood ended before the game was checked under it")
+            game.escape(2.5)
 
 
 def scenario_no_display(args, display, scene):
@@ -622,9 +592,8 @@ def scenario_no_display(args, display, scene):
 
 def scenario_display_lost(args, display, scene):
     """The X server goes away under the running game: it says so and ends at once, unsuccessfully."""
-    private = Display(screen="1024x768x24")  # a server of its own, to take away
-    game = Game(args.game, args.data, private)
-    try:
+    # A server of its own, to take away.
+    with Display(screen="1024x768x24") as private, Game(args.game, args.data, private) as game:
         game.wait_window()
         Player(game, scene).wait_hud()
         private.close()
@@ -637,9 +606,6 @@ def scenario_display_lost(args, display, scene):
         stderr = game.stderr()
         check(status != 0, "exit status 0 after the display went away; stderr:\n" + stderr)
         check("torvel-slots: the display went away" in stderr, "stderr:\n" + stderr)
-    finally:
-        game.stop()
-        private.close()
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}

@@ -58,7 +58,8 @@ WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 
 
 class Display:
-    """The display ./test exported, or a private Xvfb started for this test."""
+    """The display ./test exported, or a private Xvfb started for this test; a
+    with block closes it however the block ends."""
 
     def __init__(self, screen=None):
         """screen ("WxHxD") asks for a private server of that size."""
@@ -82,6 +83,12 @@ class Display:
         if not name:
             raise Failure("%s started no X server (status %s)" % (WITH_XVFB, self.process.wait(30)))
         return name
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
 
     def close(self):
         """Stops a private server (and waits until it is gone); safe to call twice."""
@@ -208,7 +215,8 @@ def silent_wav(path, seconds=1.0):
 
 
 class Game:
-    """One run of torvel-slots in a fresh folder holding links to the data.
+    """One run of torvel-slots in a fresh folder holding links to the data;
+    a with block stops it however the block ends.
 
     stdout: None for the trace file, "closed" to start the game with descriptor
     1 closed, or a descriptor of the test's own (a pipe's write end).
@@ -370,7 +378,14 @@ class Game:
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.stop()
+
     def stop(self):
+        """Kills the game if it still runs and removes its folder."""
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait(10)

@@ -50,7 +50,8 @@ class PageGame:
 
     viewport: the browser window's size in CSS pixels; touch: a phone's
     touch screen; gesture: whether wait_window clicks the page once, as a
-    player does to start the sound."""
+    player does to start the sound. A with block stops it however the block
+    ends."""
 
     quit_key = "Escape"  # the key that ends the game, from the game's facts
 
@@ -199,7 +200,14 @@ class PageGame:
     def errors(self):
         return self.ask("errors")["lines"]
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.stop()
+
     def stop(self):
+        """Closes the browser and the server and removes the page's folder."""
         try:
             if self.bridge.poll() is None:
                 self.ask("close")

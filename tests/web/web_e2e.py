@@ -59,8 +59,7 @@ def page_factory(site):
 def scenario_silent_until_a_gesture(args, scene):
     """Nothing plays before the first key press or click, yet the game runs;
     after it the output is not silent. Keys the game uses stay the game's."""
-    game = PageGame(args.site, args.data, gesture=False)
-    try:
+    with PageGame(args.site, args.data, gesture=False) as game:
         game.wait_window()
         game.wait_trace(lambda l: l == "Sound Loaded #4", 0, 10, "the five sounds loaded")
         first = game.evaluate("torvelPage.frames")
@@ -87,8 +86,6 @@ def scenario_silent_until_a_gesture(args, scene):
         print("peak of the first half second after the first key: %d" % peak)
         check(peak > 1000, "the output is silent after the first gesture (peak %d)" % peak)
         game.escape(2.5)
-    finally:
-        game.stop()
 
 
 def scenario_scaled_and_touched(args, scene):
@@ -96,8 +93,7 @@ def scenario_scaled_and_touched(args, scene):
     buttons play the game; the canvas keeps the frame's aspect. F11 turns full
     screen on and off."""
     for viewport, touch in (((1700, 1300), False), ((390, 844), True)):
-        game = PageGame(args.site, args.data, viewport=viewport, touch=touch)
-        try:
+        with PageGame(args.site, args.data, viewport=viewport, touch=touch) as game:
             game.wait_window()
             box = game.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect();"
                                 " return [b.width, b.height]; })()")
@@ -119,23 +115,18 @@ def scenario_scaled_and_touched(args, scene):
             player.press_spin(by_click=True)
             game.wait_trace(lambda l: l == "Roll 0 Pos %s" % l.split()[-1], start, 20, "the first reel to rest")
             game.escape(2.5)
-        finally:
-            game.stop()
 
 
 def scenario_served_without_headers(args, scene):
     """A host that does not send the isolation headers: the page says what it
     needs instead of staying blank without a word."""
-    game = PageGame(args.site, args.data, isolated=False)
-    try:
+    with PageGame(args.site, args.data, isolated=False) as game:
         status = wait_for(lambda: game.evaluate("document.getElementById('status').textContent"), 10, 0.1,
                           "the page's status line")
         wait_for(lambda: "Cross-Origin-Embedder-Policy" in game.evaluate(
             "document.getElementById('status').textContent"), 10, 0.1, "the page to name the headers it needs")
         check(game.evaluate("torvelPage.frames") == 0, "frames shown without shared memory")
         print("status line: %s" % status)
-    finally:
-        game.stop()
 
 
 OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched,

@@ -45,8 +45,7 @@ def main():
         print("download %-26s %9d bytes" % (name, size))
     print("download total %28d bytes" % sum(sizes.values()))
 
-    game = PageGame(site, build, gesture=False)
-    try:
+    with PageGame(site, build, gesture=False) as game:
         game.wait_window()
         print("first frame %.0f ms after navigation (page load event %d ms)"
               % (game.evaluate("torvelPage.firstFrameMs"), game.load_ms))
@@ -61,14 +60,9 @@ def main():
             took = time.monotonic() - started
             print("%s: %.1f frames a second over %.0f s" % (phase, (game.evaluate("torvelPage.frames") - frames) / took, took))
         game.escape(5)
-    finally:
-        game.stop()
 
-    timing = PageGame(measure, build, gesture=False)
-    try:
+    with PageGame(measure, build, gesture=False) as timing:
         browser = wait_for(lambda: composed_us(timing.trace()), 60, 0.2, "the timing page's result")
-    finally:
-        timing.stop()
     desktop_run = subprocess.run([os.path.join(build, "bench", "compose_time", "torvel-compose-time")], cwd=build,
                                  capture_output=True, text=True, timeout=120,
                                  env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
