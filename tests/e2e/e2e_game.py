@@ -20,7 +20,7 @@ import subprocess
 import tempfile
 import time
 
-from game_driver import MAGENTA, SKIP, Display, Failure, Font, Game, Picture, Skip, check, wait_for
+from game_driver import MAGENTA, Display, Failure, Font, Game, Picture, check, run_reported, wait_for
 from game_facts import Facts
 import xwire
 
@@ -627,24 +627,11 @@ def main(scenarios=None, more_arguments=None):
     global FACTS
     FACTS = Facts(args.facts)
     Game.quit_key = FACTS.keys["quit"]
-    try:
-        display = Display()
-    except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        return SKIP
-    try:
-        started = time.monotonic()
-        scenarios[args.scenario](args, display, Scene(args.data))
-        print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
-        return 0
-    except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        return SKIP
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    finally:
-        display.close()
+
+    def run():
+        with Display() as display:
+            scenarios[args.scenario](args, display, Scene(args.data))
+    return run_reported(args.scenario, run)
 
 
 if __name__ == "__main__":

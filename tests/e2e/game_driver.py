@@ -31,6 +31,22 @@ def unavailable(message):
     return Skip(message)
 
 
+def run_reported(name, run):
+    """Runs run() and prints how it went; returns what ctest reads from it: 0
+    when it passed, SKIP when something it needs is missing, 1 when it failed."""
+    started = time.monotonic()
+    try:
+        run()
+    except Skip as reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    print("%s passed in %.1f s" % (name, time.monotonic() - started))
+    return 0
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)

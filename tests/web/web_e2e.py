@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import e2e_game  # noqa: E402
 from e2e_game import Player, Scene  # noqa: E402
-from game_driver import SKIP, Failure, Skip, check, unavailable, wait_for  # noqa: E402
+from game_driver import check, run_reported, unavailable, wait_for  # noqa: E402
 from game_facts import Facts  # noqa: E402
 from page_game import PageGame  # noqa: E402
 
@@ -144,27 +144,16 @@ def main():
     e2e_game.FACTS = Facts(args.facts)
     PageGame.quit_key = e2e_game.FACTS.keys["quit"]
     e2e_game.Game = page_factory(args.site)
-    try:
+
+    def run():
         ready(args.site)
-    except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        return SKIP
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    try:
-        started = time.monotonic()
         scene = Scene(args.data)
         if args.scenario in OWN:
             OWN[args.scenario](args, scene)
         else:
             shared = argparse.Namespace(game=args.site, data=args.data, facts=args.facts)
             e2e_game.SCENARIOS[args.scenario](shared, NoDisplay(), scene)
-        print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
-        return 0
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
+    return run_reported(args.scenario, run)
 
 
 if __name__ == "__main__":
