@@ -37,11 +37,11 @@ struct MachineCanvas {
 };
 
 // The layers drawn late in a frame, in the order they are drawn: the HUD
-// panel, the reels and the bet lights paint their areas whole; the help card
-// is keyed. While a layer shows what it showed last, it is drawn again only
-// where something was drawn over it since.
-enum class WindowLayer { Hud, Reels, Lights, HelpCard };
-constexpr size_t kWindowLayerCount = 4;
+// panel, the reels and the bet lights paint their areas whole; the ticker
+// line and the help card are keyed. While a layer shows what it showed last,
+// it is drawn again only where something was drawn over it since.
+enum class WindowLayer { Hud, Reels, Lights, Ticker, HelpCard };
+constexpr size_t kWindowLayerCount = 5;
 
 // What was drawn over a layer, within its bounds, since it was last painted.
 struct LayerDamage {

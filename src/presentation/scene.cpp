@@ -24,7 +24,8 @@ struct SceneTimers {
   bool lightsDark = false;
   double lightsToggledAt = 0.0;
   bool helpShown = false;
-  bool helpTaken = false;  // by the frame's clear, for its drawHelpCard
+  bool helpTaken = false;    // by the frame's clear, for its drawHelpCard
+  bool tickerTaken = false;  // the clear judged the ticker's line, for drawTickerLine
 };
 
 // The reel positions last painted on the window.
@@ -60,6 +61,13 @@ struct HudShown {
   HudContent window;
 };
 
+// The ticker line last drawn on the window.
+struct TickerShown {
+  std::string text;
+  int32_t x = 0;
+  const GfxImage* font = nullptr;
+};
+
 // What expectReelsAndLights promised for this frame on the window.
 struct FramePromise {
   bool reelsAndLights = false;  // so the reels leave what the lights paint
@@ -76,6 +84,7 @@ struct SceneMemory {
   LightsShown lights;
   HudShown hud;
   const GfxImage* card = nullptr;  // the help card last drawn on the window
+  TickerShown ticker;
   FramePromise promise;
   HiddenMask hidden;
 };
@@ -216,6 +225,10 @@ GfxRect boundsOf(const std::vector<GfxRect>& rects) {
   return bounds;
 }
 
+bool sameTicker(const TickerShown& shown, const TickerLine& line, const GameState& state) {
+  return shown.text == line.text && shown.x == line.x && shown.font == state.fontTitle.image;
+}
+
 bool helpCardDue(const GameState& state) { return clockSeconds() - state.helpShownAt < 8.0; }
 
 // A card of the card area's size is kept on the window from frame to frame.
@@ -287,6 +300,10 @@ void clearAroundMachine(GameState& state, GfxImage* target) {
     t.helpTaken = true;
     if (!t.helpShown || memory().card != state.imgPayouts || !helpCardKept(state))
       releaseKeyedLayer(windowCanvas(), WindowLayer::HelpCard);
+    // Nothing between here and the ticker changes its line.
+    t.tickerTaken = true;
+    if (!sameTicker(memory().ticker, tickerLine(state), state))
+      releaseKeyedLayer(windowCanvas(), WindowLayer::Ticker);
     refreshCanvas(state);
     clearWindowAroundMachine(windowCanvas(), machineCanvas());
     updateHiddenMask(memory().hidden, machineCanvas(), windowCanvas().paintedOver);
@@ -557,6 +574,37 @@ void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_
   for (const GfxRect& band : thickFrameBands(x1, y1, x2, y2))
     gfxBox(target, static_cast<float>(band.x1), static_cast<float>(band.y1), static_cast<float>(band.x2),
            static_cast<float>(band.y2), colour, GfxBoxStyle::Filled, false);
+}
+
+void drawTickerLine(GameState& state, GfxImage* target, const TickerLine& line) {
+  if (target) {
+    drawFontText(state.fontTitle, target, line.x, kTickerTop, line.text);
+    return;
+  }
+  SceneTimers& t = timers();
+  const bool taken = t.tickerTaken;
+  t.tickerTaken = false;
+  WindowCanvas& window = windowCanvas();
+  LayerDamage& damage = layerDamage(window, WindowLayer::Ticker);
+  if (!taken) releaseKeyedLayer(window, WindowLayer::Ticker);
+  takeWindowDamage(window);
+  // The same line still on the window is drawn again, over itself, only when
+  // something was drawn over it.
+  if (damage.shown) {
+    const std::vector<GfxRect>& drawnOver = damageOver(damage);
+    const bool touched = std::any_of(drawnOver.begin(), drawnOver.end(), [&](const GfxRect& rect) {
+      GfxRect common;
+      return std::any_of(damage.painted.begin(), damage.painted.end(),
+                         [&](const GfxRect& glyph) { return intersect(rect, glyph, common); });
+    });
+    damage.rects.clear();
+    if (!touched) return;
+  }
+  drawFontText(state.fontTitle, nullptr, line.x, kTickerTop, line.text);
+  takeKeyedLayerPaint(window, WindowLayer::Ticker);
+  if (!damage.painted.empty()) damage.bounds = boundsOf(damage.painted);
+  damage.shown = true;
+  memory().ticker = TickerShown{line.text, line.x, state.fontTitle.image};
 }
 
 void drawHelpCard(GameState& state, GfxImage* target) {

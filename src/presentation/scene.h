@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "platform/gfx.h"
+#include "presentation/ticker.h"
 
 // Tells the next clearAroundMachine and drawScene on the window that
 // drawReels and drawBetLights follow in this frame, so what they paint whole
@@ -31,6 +32,8 @@ void drawReelWindow(GameState& state, GfxImage* target, int32_t reel);
 void drawBetLights(GameState& state, GfxImage* target);
 // Seven nested one-pixel outlines from 3 outside to 3 inside the rectangle.
 void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+// The ticker's line in the title font at the ticker's height.
+void drawTickerLine(GameState& state, GfxImage* target, const TickerLine& line);
 // The pay table for 8 seconds after the help key.
 void drawHelpCard(GameState& state, GfxImage* target);
 

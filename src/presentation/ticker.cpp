@@ -7,6 +7,7 @@
 
 #include "game/machine_layout.h"
 #include "presentation/bitmap_font.h"
+#include "presentation/scene.h"
 
 namespace {
 
@@ -95,18 +96,24 @@ void tickerAppend(GameState& state, const std::string& message) {
   state.tickerText += '|';
 }
 
-void drawTicker(GameState& state, GfxImage* target) {
+TickerLine tickerLine(const GameState& state) {
+  TickerLine line;
   if (state.tickerText.empty()) {
     // One byte per separator, so the centring counts the characters drawn.
     const std::string separator = jackpotSeparator(localeSeparator(), state.fontTitle);
-    const std::string line = "JACKPOT " + groupedThousands(state.jackpot, separator);
-    drawFontText(state.fontTitle, target, centredX(line), kTickerTop, line);
-    return;
+    line.text = "JACKPOT " + groupedThousands(state.jackpot, separator);
+  } else {
+    line.text = state.tickerText.substr(0, state.tickerText.find('|'));
   }
-  const size_t bar = state.tickerText.find('|');
-  const std::string shown = state.tickerText.substr(0, bar);
-  drawFontText(state.fontTitle, target, centredX(shown), kTickerTop, shown);
+  line.x = centredX(line.text);
+  return line;
+}
+
+void drawTicker(GameState& state, GfxImage* target) {
+  drawTickerLine(state, target, tickerLine(state));
+  if (state.tickerText.empty()) return;
   if (clockSeconds() - tickerDroppedAt() > kTurnSeconds) {
+    const size_t bar = state.tickerText.find('|');
     state.tickerText.erase(0, bar == std::string::npos ? std::string::npos : bar + 1);
     tickerDroppedAt() = clockSeconds();
   }

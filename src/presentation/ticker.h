@@ -9,8 +9,16 @@
 #include "presentation/bitmap_font.h"
 #include "platform/gfx.h"
 
+// The line the ticker shows now and where it starts.
+struct TickerLine {
+  std::string text;
+  int32_t x = 0;
+};
+
 // Queues a message.
 void tickerAppend(GameState& state, const std::string& message);
+// This frame's line: the message on show, or the jackpot line.
+TickerLine tickerLine(const GameState& state);
 // Draws this frame's line and drops the message on show after 3 seconds.
 void drawTicker(GameState& state, GfxImage* target);
 // The jackpot line's thousands separator, one byte the font draws: the

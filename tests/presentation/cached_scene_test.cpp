@@ -14,6 +14,7 @@
 #include "game/pay_table.h"
 #include "platform/test_hooks.h"
 #include "presentation/scene.h"
+#include "presentation/ticker.h"
 #include "presentation/test_support.h"
 
 using namespace testsupport;
@@ -103,8 +104,8 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   }
 
   // Drawn after the canvas, as in the loop: the reels, the bet lights (lit
-  // for the bet, blinking) and a line whose length changes, over the machine
-  // and around it.
+  // for the bet, blinking), a line whose length changes, over the machine and
+  // around it, and the ticker.
   void drawOnTop(GfxImage* target, int32_t n, bool asTheLoopDoes) {
     drawReels(state, target);
     if (asTheLoopDoes) {
@@ -122,7 +123,13 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
       gfxBox(target, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
              float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
     }
-    drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop, std::string(size_t(40 - 2 * n), char('A' + n)));
+    drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop + 40, std::string(size_t(40 - 2 * n), char('A' + n)));
+    if (asTheLoopDoes) {
+      drawTicker(state, target);
+    } else {
+      const TickerLine line = tickerLine(state);
+      drawFontText(state.fontTitle, target, line.x, kTickerTop, line.text);
+    }
   }
 
   void drawExpected(int32_t n) {
@@ -185,6 +192,12 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     state.bannerUntil = kNow + 1.7;
   }
   if (c.help) state.helpShownAt = kNow - 6.5;
+  // Messages that change every few seconds, or the jackpot line.
+  resetTickerTimer();
+  if (c.banner) {
+    tickerAppend(state, "Shown for three seconds");
+    tickerAppend(state, "Then this one");
+  }
   if (c.onWindow) {
     ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
   }
@@ -195,8 +208,9 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     // frames one lies off the strip and is not painted whole.
     for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * (n / 3) + 200 * reel) % 935;
     if (n % 5 == 4) state.reelPos[n % 3] = n % 2 ? -30 : 990;
-    // The read-out changes now and then.
+    // The read-out and the jackpot change now and then.
     state.coins = 100 + n / 4;
+    state.jackpot = 1000 + n / 3;
     const int32_t bannerBefore = state.bannerMode;
     drawExpected(n);
     const int32_t bannerAfter = state.bannerMode;
