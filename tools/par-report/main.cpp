@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "par-report: %s\n", error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "par-report: wrote %s/par-report.md in %.1f s on %d threads\n", outDir.c_str(),
-               results.runSeconds, config.threads);
+  std::fprintf(stderr, "par-report: wrote %s/par-report.md in %.1f s on %d thread%s\n", outDir.c_str(),
+               results.runSeconds, config.threads, config.threads == 1 ? "" : "s");
   return 0;
 }
