@@ -1,0 +1,32 @@
+// Where the scene's parts lie on the window, from the machine's layout: the
+// reel windows, the bet lights' bands and the centre band. Internal to the
+// scene composition.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/machine_layout.h"
+#include "platform/gfx.h"
+
+// An area of the layout as a window rectangle (inclusive corners).
+GfxRect windowRect(const PixelRect& area);
+// The window of reel reel.
+GfxRect reelRect(int32_t reel);
+// The four bands of a thick frame at least 8 pixels wide and high, which its
+// seven nested outlines cover exactly.
+std::array<GfxRect, 4> thickFrameBands(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The bands of bet light reel.
+std::array<GfxRect, 4> betLightBands(int32_t reel);
+// The centre band's outline as its four sides.
+std::array<GfxRect, 4> centreBandSides();
+// Everything drawBetLights paints, which covers whatever lay there before.
+std::vector<GfxRect> betLightsCover();
+// The parts of a reel window the bet lights leave: all that shows of the reel
+// when the lights follow it in the frame.
+const std::vector<GfxRect>& reelShownParts(int32_t reel);
+// The part a and b share, in out; false when they do not meet.
+bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out);
+// The smallest rectangle holding all of rects, which must not be empty.
+GfxRect boundsOf(const std::vector<GfxRect>& rects);
