@@ -1,6 +1,7 @@
 """tools/scripts/with-xvfb.sh: each run gets a display of its own that answers,
-the command's status comes back, and the server is gone afterwards, also
-after a failure or a signal. Standard library only."""
+keeps answering between one client and the next, the command's status comes
+back, and the server is gone afterwards, also after a failure or a signal.
+Standard library only."""
 
 import os
 import shutil
@@ -59,6 +60,16 @@ def test_command_status_and_server_lifetime():
             fail("%s %d: the server on %s outlived the command" % (options, status, display))
 
 
+def test_server_does_not_reset_between_clients():
+    # A server that resets when its last client leaves wipes the root window's
+    # properties, and refuses the clients that arrive while it resets.
+    script = ('xprop -root -f _TORVEL_KEPT 8s -set _TORVEL_KEPT kept && sleep 0.3 && '
+              'xprop -root _TORVEL_KEPT')
+    run = subprocess.run([SCRIPT, "sh", "-c", script], capture_output=True, timeout=60)
+    if run.returncode != 0 or b'"kept"' not in run.stdout:
+        fail("a property set by one client was gone for the next: %r %r" % (run.stdout, run.stderr))
+
+
 def test_runs_started_together_get_their_own_displays():
     runs = [subprocess.Popen([SCRIPT, "sh", "-c", REPORT + "; sleep 1"], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE) for _ in range(4)]
@@ -106,11 +117,12 @@ def test_sourced_form_stops_the_server_when_the_script_fails():
 
 
 def main():
-    for needed in ("Xvfb", "xdpyinfo"):
+    for needed in ("Xvfb", "xdpyinfo", "xprop"):
         if shutil.which(needed) is None:
             print("%s is not installed" % needed)
             sys.exit(1 if os.environ.get("CI") == "true" else SKIP)
     test_command_status_and_server_lifetime()
+    test_server_does_not_reset_between_clients()
     test_runs_started_together_get_their_own_displays()
     test_signal_stops_command_and_server()
     test_sourced_form_stops_the_server_when_the_script_fails()

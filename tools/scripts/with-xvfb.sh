@@ -45,7 +45,9 @@ xvfb_start() {
   # The server dies with this shell even when the shell is killed outright.
   local guard=()
   command -v setpriv >/dev/null && guard=(setpriv --pdeathsig TERM)
-  "${guard[@]}" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$xvfb_ready" </dev/null >"$xvfb_log" 2>&1 &
+  # -noreset: by default the server resets whenever its last client leaves,
+  # and refuses whoever connects meanwhile (a loaded machine made tests fail).
+  "${guard[@]}" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$xvfb_ready" </dev/null >"$xvfb_log" 2>&1 &
   xvfb_pid=$!
   # The number is written, with a newline, once the server accepts connections.
   for tries in $(seq 1 200); do
