@@ -14,7 +14,10 @@
 void expectReelsAndLights(const GameState& state);
 // Fills with opaque black what the machine will not cover this frame: the
 // whole target until a scene has been drawn, then the machine's holes and
-// the sign area. Stands for clearing the whole window before a frame.
+// the sign area. Stands for clearing the whole window before a frame. On the
+// window it also judges, for the rest of the frame, the sign's blink phase,
+// whether the help card shows and the ticker's line, which must not change
+// before they are drawn.
 void clearAroundMachine(GameState& state, GfxImage* target);
 // True when, on the window, what the rest of this frame draws from drawScene
 // on covers every pixel of rect; known only between clearAroundMachine and

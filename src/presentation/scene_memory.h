@@ -12,6 +12,7 @@
 #include "presentation/machine_canvas.h"
 #include "presentation/window_canvas.h"
 
+// The blink timers, and what the frame's clear judged for the rest of it.
 struct SceneTimers {
   bool signVisible = false;
   double signToggledAt = 0.0;
