@@ -66,10 +66,7 @@ void drawReels(GameState& state, GfxImage* target) {
         continue;
       }
       // A reel that has not moved repaints only what was drawn over it.
-      for (const GfxRect& rect : drawnOver) {
-        GfxRect common;
-        if (intersect(part, rect, common)) paintReelPart(state, reel, common);
-      }
+      forPartsDrawnOver(drawnOver, part, [&](const GfxRect& common) { paintReelPart(state, reel, common); });
     }
   }
   takeLayerPaint(window, WindowLayer::Reels);
@@ -126,22 +123,15 @@ void drawBetLightsOnWindow(const uint32_t (&colours)[kReelCount]) {
         painted = true;
         continue;
       }
-      for (const GfxRect& rect : drawnOver) {
-        GfxRect common;
-        if (!intersect(band, rect, common)) continue;
+      forPartsDrawnOver(drawnOver, band, [&](const GfxRect& common) {
         fillRect(common, colour);
         painted = true;
-      }
+      });
     }
     shown.colour[reel] = colour;
   }
   // The band lies over the lights and is redrawn whole: it is only a few lines.
-  const auto sides = centreBandSides();
-  const bool bandDrawnOver = std::any_of(drawnOver.begin(), drawnOver.end(), [&](const GfxRect& rect) {
-    GfxRect common;
-    return std::any_of(sides.begin(), sides.end(), [&](const GfxRect& side) { return intersect(side, rect, common); });
-  });
-  if (painted || bandDrawnOver) drawCentreBand(nullptr);
+  if (painted || anyMeet(drawnOver, centreBandSides())) drawCentreBand(nullptr);
   takeLayerPaint(window, WindowLayer::Lights);
   damage.shown = true;
   damage.rects.clear();

@@ -207,12 +207,11 @@ void drawHudPanelOnTop(GameState& state) {
   const HudContent content = hudContent(state);
   if (damage.shown && hud.onWindow && hud.window == content && hud.onPanel && hud.panel == content) {
     const GfxRect opening = windowRect(kHudOpening);
-    for (const GfxRect& rect : damageOver(damage)) {
-      GfxRect part;
-      if (!intersect(rect, opening, part)) continue;
-      part = GfxRect{part.x1 - opening.x1, part.y1 - opening.y1, part.x2 - opening.x1, part.y2 - opening.y1, false};
-      blitHudPanel(state, nullptr, &part);
-    }
+    forPartsDrawnOver(damageOver(damage), opening, [&](const GfxRect& part) {
+      const GfxRect onPanel{part.x1 - opening.x1, part.y1 - opening.y1, part.x2 - opening.x1, part.y2 - opening.y1,
+                            false};
+      blitHudPanel(state, nullptr, &onPanel);
+    });
   } else {
     paintHudPanel(state);
     blitHudPanel(state, nullptr, nullptr);
@@ -257,12 +256,7 @@ void drawTickerLine(GameState& state, GfxImage* target, const TickerLine& line) 
   // The same line still on the window is drawn again, over itself, only when
   // something was drawn over it.
   if (damage.shown) {
-    const std::vector<GfxRect>& drawnOver = damageOver(damage);
-    const bool touched = std::any_of(drawnOver.begin(), drawnOver.end(), [&](const GfxRect& rect) {
-      GfxRect common;
-      return std::any_of(damage.painted.begin(), damage.painted.end(),
-                         [&](const GfxRect& glyph) { return intersect(rect, glyph, common); });
-    });
+    const bool touched = anyMeet(damageOver(damage), damage.painted);
     damage.rects.clear();
     if (!touched) return;
   }
@@ -290,14 +284,12 @@ void drawHelpCard(GameState& state, GfxImage* target) {
   takeWindowDamage(window);
   LayerDamage& damage = layerDamage(window, WindowLayer::HelpCard);
   if (taken && damage.shown && sceneMemory().card == state.imgPayouts && helpCardKept(state)) {
-    for (const GfxRect& rect : damageOver(damage)) {
-      GfxRect part;
-      if (!intersect(rect, damage.bounds, part)) continue;
+    forPartsDrawnOver(damageOver(damage), damage.bounds, [&](const GfxRect& part) {
       const GfxRect source{part.x1 - kHelpCard.x, part.y1 - kHelpCard.y, part.x2 - kHelpCard.x, part.y2 - kHelpCard.y,
                            false};
       gfxBlit(nullptr, static_cast<float>(part.x1), static_cast<float>(part.y1), state.imgPayouts, &source,
               GfxBlitMode::Keyed);
-    }
+    });
   } else {
     gfxBlit(nullptr, x, y, state.imgPayouts, nullptr, GfxBlitMode::Keyed);
   }

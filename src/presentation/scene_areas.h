@@ -28,5 +28,21 @@ std::vector<GfxRect> betLightsCover();
 const std::vector<GfxRect>& reelShownParts(int32_t reel);
 // The part a and b share, in out; false when they do not meet.
 bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out);
+// True when any rectangle of a meets any of b.
+template <typename Rects>
+bool anyMeet(const std::vector<GfxRect>& a, const Rects& b) {
+  GfxRect common;
+  for (const GfxRect& x : a)
+    for (const GfxRect& y : b)
+      if (intersect(x, y, common)) return true;
+  return false;
+}
+// Calls paint(part) for the part of area inside each rectangle of drawnOver.
+template <typename Paint>
+void forPartsDrawnOver(const std::vector<GfxRect>& drawnOver, const GfxRect& area, Paint paint) {
+  GfxRect part;
+  for (const GfxRect& rect : drawnOver)
+    if (intersect(area, rect, part)) paint(part);
+}
 // The smallest rectangle holding all of rects, which must not be empty.
 GfxRect boundsOf(const std::vector<GfxRect>& rects);
