@@ -12,7 +12,7 @@
 #include "game/frame_loop.h"
 #include "game/game_state.h"
 #include "game/symbols.h"
-#include "platform/frame_scale.h"
+#include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/scene.h"

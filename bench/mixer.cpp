@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/test_hooks.h"
 
 namespace {

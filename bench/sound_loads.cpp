@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/sound_engine.h"
-#include "platform/sound_wave_loader.h"
+#include "platform/audio/sound_engine.h"
+#include "platform/audio/sound_wave_loader.h"
 #include "platform/test_hooks.h"
-#include "sound/sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "game/frame_loop.h"
 #include "game/pay_table.h"
 #include "game/reels.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 
 namespace {
 

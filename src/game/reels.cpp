@@ -5,7 +5,7 @@
 
 #include "game/payout.h"
 #include "platform/gfx.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "presentation/ticker.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/sound_wave_loader.h"
+#include "platform/wave_data.h"
 
 // ---- Window -----------------------------------------------------------------
 // Called on the thread that opens the window; size already checked.

@@ -1,7 +1,7 @@
 #include "sound/sound_effects.h"
 
 #include "platform/gfx.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 
 void initSound() {
   if (sndInit(44100, 2, 3, 2048, -1) != 0) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data_paths.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "wav.h"
 
 using datatest::dataPath;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/test_hooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

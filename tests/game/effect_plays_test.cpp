@@ -10,9 +10,9 @@
 #include "game/payout.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/test_hooks.h"
-#include "sound/sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 namespace {
 

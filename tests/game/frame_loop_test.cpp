@@ -9,9 +9,9 @@
 #include "game/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
-#include "platform/sound_engine.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/test_hooks.h"
-#include "sound/sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/frame_scale.h"
+#include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/test_hooks.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/test_hooks.h"
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 using namespace soundtest;
 

@@ -1,0 +1,27 @@
+#include "platform/sdl/pump_schedule.h"
+
+#include <algorithm>
+
+namespace {
+
+// A frame later than this is no guide to the next one.
+constexpr std::chrono::milliseconds kLongestFrameGap{50};
+
+}  // namespace
+
+bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now) {
+  const auto nextFrame = schedule.lastFrame + schedule.frameGap;
+  const bool frameNear = schedule.frameGap == PumpSchedule::Clock::duration::zero() ||
+                         now >= nextFrame - kPumpLeadBeforeFrame;
+  const auto gap = frameNear ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
+                             : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
+  if (now - schedule.lastPump < gap) return false;
+  schedule.lastPump = now;
+  return true;
+}
+
+void noteFrameBegins(PumpSchedule& schedule, PumpSchedule::Clock::time_point now) {
+  const auto gap = now - schedule.lastFrame;
+  schedule.frameGap = gap > kLongestFrameGap ? PumpSchedule::Clock::duration::zero() : gap;
+  schedule.lastFrame = now;
+}

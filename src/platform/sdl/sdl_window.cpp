@@ -1,0 +1,328 @@
+// The SDL window backend: a window whose surface shows our frame, and the
+// event pump that feeds the keyboard and mouse state.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bitset>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/gfx.h"
+#include "platform/sdl/frame_scale.h"
+#include "platform/platform_input.h"
+#include "platform/sdl/pump_schedule.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_scaled_present.h"
+#include "platform/sdl/sdl_x11.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+// Events handled per pump, so a flood of clicks cannot hold back the frames:
+// the pump runs a few hundred times a second, which takes far more events
+// than any input device sends.
+constexpr int kEventsPerPump = 128;
+
+// Drivers that show nothing; SDL falls back to them when no display answers.
+const char* const kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool invisibleDriver(const char* name) {
+  if (!name) return true;
+  for (const char* invisible : kInvisibleDrivers) {
+    if (SDL_strcmp(name, invisible) == 0) return true;
+  }
+  return false;
+}
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::thread::id thread;
+  int32_t wheel = 0;
+  uint32_t pressedThisPump = 0;  // SDL button masks pressed since the last pump
+  // Keys that went down in this pump, and those released in the same pump,
+  // whose release waits for the next one: a tap quicker than the pumps'
+  // spacing is still seen held once.
+  std::bitset<128> keysPressedThisPump;
+  std::bitset<128> releasesForNextPump;
+  // The surface frames are drawn straight into; set only between asking for
+  // the surface and the next time it is asked for, so never stale.
+  SDL_Surface* drawnIn = nullptr;
+  PumpSchedule pumps;
+};
+
+Window window;
+std::atomic<bool> windowOpen{false};
+
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputReleaseDeviceKeys();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int32_t code = pcScancodeForUsbKey(event.key.keysym.scancode);
+      if (code <= 0 || code >= 128) break;
+      if (event.type == SDL_KEYDOWN) {
+        inputSetDeviceKey(code, true);
+        window.keysPressedThisPump.set(static_cast<size_t>(code));
+        window.releasesForNextPump.reset(static_cast<size_t>(code));
+      } else if (window.keysPressedThisPump.test(static_cast<size_t>(code))) {
+        window.releasesForNextPump.set(static_cast<size_t>(code));
+      } else {
+        inputSetDeviceKey(code, false);
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      window.pressedThisPump |= SDL_BUTTON(event.button.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      window.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      break;
+    default:
+      break;
+  }
+}
+
+// The pointer as the game sees it: -1s unless it is over our focused window.
+GfxMouseState readPointer() {
+  GfxMouseState state;
+  if (SDL_GetMouseFocus() != window.sdl || SDL_GetKeyboardFocus() != window.sdl) return state;
+  int x = 0;
+  int y = 0;
+  // A click quicker than one pump still shows as held until the next pump.
+  uint32_t buttons = SDL_GetMouseState(&x, &y) | window.pressedThisPump;
+  // A resized or full-screen window shows the frame scaled: back to frame pixels.
+  int shownWidth = 0;
+  int shownHeight = 0;
+  SDL_GetWindowSize(window.sdl, &shownWidth, &shownHeight);
+  if (shownWidth != window.width || shownHeight != window.height) {
+    const FrameView view = fitFrame(window.width, window.height, shownWidth, shownHeight);
+    if (!windowToFrame(view, window.width, window.height, x, y, x, y)) return state;
+  }
+  if (x < 0 || y < 0 || x >= window.width || y >= window.height) return state;
+  state.x = x;
+  state.y = y;
+  state.wheel = window.wheel;
+  state.buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
+                  ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
+  state.clip = 0;
+  return state;
+}
+
+}  // namespace
+
+// SDL wants its events pumped on the thread that made the window. Input is
+// polled about 1000 times a second; pump_schedule.h says which polls pump.
+void backendPumpEvents() {
+  if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
+  if (!pumpDue(window.pumps, std::chrono::steady_clock::now())) return;
+  window.pressedThisPump = 0;
+  for (size_t code = 0; code < window.releasesForNextPump.size(); ++code)
+    if (window.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
+  window.releasesForNextPump.reset();
+  window.keysPressedThisPump.reset();
+  SDL_Event event;
+  for (int handled = 0; handled < kEventsPerPump && SDL_PollEvent(&event); ++handled) handleEvent(event);
+  inputSetDeviceMouse(readPointer());
+}
+
+namespace {
+
+// True when the surface holds pixels exactly as our frames do.
+bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
+  return screen.w == width && screen.h == height && screen.pitch == width * 4 && !SDL_MUSTLOCK(&screen) &&
+         screen.format->BytesPerPixel == 4 && screen.format->Rmask == 0x00FF0000u &&
+         screen.format->Gmask == 0x0000FF00u && screen.format->Bmask == 0x000000FFu;
+}
+
+}  // namespace
+
+uint32_t* backendBeginFrame(int32_t width, int32_t height) {
+  if (!windowOpen.load()) return nullptr;
+  noteFrameBegins(window.pumps, std::chrono::steady_clock::now());
+  SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
+  window.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
+  if (!window.drawnIn) return nullptr;
+  return static_cast<uint32_t*>(screen->pixels);
+}
+
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+  // Drawn straight into the surface: asking for the surface again could
+  // replace it (after a size change) and free what was drawn.
+  const bool inPlace = window.drawnIn && pixels == window.drawnIn->pixels;
+  SDL_Surface* screen = inPlace ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
+  if (!screen) return false;
+  if (!inPlace && (screen->w != frame.width || screen->h != frame.height)) {
+    return presentScaled(window.sdl, screen, pixels, frame.width, frame.height);
+  }
+  int height = std::min(screen->h, frame.height);
+  int width = std::min(screen->w, frame.width);
+  if (firstRow == -1 && lastRow == -1) {
+    firstRow = 0;
+    lastRow = height - 1;
+  }
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, height - 1);
+  if (firstRow > lastRow || width <= 0) return false;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  const uint32_t* src = pixels + static_cast<size_t>(firstRow) * frame.width;
+  auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(firstRow) * screen->pitch;
+  int rows = lastRow - firstRow + 1;
+  const bool sameBytes = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
+                         screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
+  if (inPlace) {
+    // Nothing to copy.
+  } else if (sameBytes) {
+    for (int r = 0; r < rows; ++r) {
+      std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * frame.width,
+                  static_cast<size_t>(width) * 4);
+    }
+  } else {
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, src, frame.width * 4, screen->format->format,
+                      dst, screen->pitch);
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  SDL_Rect band{0, firstRow, width, rows};
+  return SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1) == 0;
+}
+
+bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error) {
+  // The close button does nothing; SDL must never end the game, nor take
+  // over Ctrl+C.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Plain shared-memory surface upload: the fastest whole-frame path measured
+  // under X11 (see bench_gfx). An SDL_FRAMEBUFFER_ACCELERATION setting in the
+  // environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Auto-capture grabs and releases the pointer with a round trip to the
+  // display on every click, which a flood of clicks turns into a stall.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL settles for a driver that shows nothing, and the
+  // game would run unseen for ever: only a driver asked for by name may.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && invisibleDriver(driver)) {
+    error = std::string("no display found (SDL offered only its \"") + (driver ? driver : "") +
+            "\" driver, which shows nothing; set SDL_VIDEODRIVER to use it anyway)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  if (driver && SDL_strcmp(driver, "x11") == 0) endGameWhenDisplayDies();
+  // Opens at the frame's size; the player may enlarge it (the frame is scaled).
+  uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
+  if (!sdl || !SDL_GetWindowSurface(sdl)) {
+    error = SDL_GetError();
+    if (sdl) SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  window.sdl = sdl;
+  window.width = width;
+  window.height = height;
+  window.thread = std::this_thread::get_id();
+  window.wheel = 0;
+  // A new window starts with no frames behind it and no keys held back.
+  window.pumps = PumpSchedule{};
+  window.keysPressedThisPump.reset();
+  window.releasesForNextPump.reset();
+  windowOpen.store(true);
+  return true;
+}
+
+void backendCloseWindow() {
+  windowOpen.store(false);
+  window.drawnIn = nullptr;
+  // SDL's teardown waits for the server's answers, which a dead one never sends.
+  if (!displayConnectionLost()) {
+    SDL_DestroyWindow(window.sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  window.sdl = nullptr;
+}
+
+int32_t testQueueClickFlood(int32_t clicks) {
+  if (!windowOpen.load()) return 0;
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.windowID = SDL_GetWindowID(window.sdl);
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.clicks = 1;
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.state = SDL_RELEASED;
+  int32_t queued = 0;
+  while (queued < clicks && SDL_PushEvent(&press) == 1 && SDL_PushEvent(&release) == 1) ++queued;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.windowID = press.button.windowID;
+  escape.key.state = SDL_PRESSED;
+  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&escape);
+  return queued;
+}
+
+void testQueueKeyTap(int32_t scancode) {
+  if (!windowOpen.load()) return;
+  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
+    if (pcScancodeForUsbKey(usage) != scancode) continue;
+    SDL_Event tap{};
+    tap.type = SDL_KEYDOWN;
+    tap.key.windowID = SDL_GetWindowID(window.sdl);
+    tap.key.state = SDL_PRESSED;
+    tap.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+    SDL_PushEvent(&tap);
+    tap.type = SDL_KEYUP;
+    tap.key.state = SDL_RELEASED;
+    SDL_PushEvent(&tap);
+    return;
+  }
+}
+
+int32_t testQueuedEvents() {
+  return windowOpen.load() ? SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+}
+
+void backendToggleFullScreen() {
+  if (!windowOpen.load()) return;
+  const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
+
+std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
+
+std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+  if (!windowOpen.load()) return {};
+  // The surface frames are drawn into is read where it is: asking SDL for the
+  // surface again could replace it under the frame.
+  SDL_Surface* screen = window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
+  if (!screen) return {};
+  std::vector<uint32_t> out(static_cast<size_t>(screen->w) * screen->h);
+  SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                    SDL_PIXELFORMAT_RGB888, out.data(), screen->w * 4);
+  for (uint32_t& pixel : out) pixel &= 0x00FFFFFFu;
+  *width = screen->w;
+  *height = screen->h;
+  return out;
+}
+
+void testResizeWindow(int32_t width, int32_t height) {
+  if (windowOpen.load()) SDL_SetWindowSize(window.sdl, width, height);
+}

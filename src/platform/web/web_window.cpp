@@ -1,0 +1,238 @@
+// The browser window backend: the page's canvas shows our frame, and the
+// page's key, pointer and focus events reach the input state. The game runs
+// on a worker thread; the page calls the exported web* functions on the
+// browser's main thread, which only queue the events for the game's pump.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/gfx.h"
+#include "platform/platform_input.h"
+#include "platform/web/web_keys.h"
+
+namespace {
+
+constexpr auto kShortestPress = std::chrono::milliseconds(30);
+
+enum class EventKind : int32_t { Key, Pointer, Wheel, Focus };
+
+struct WebEvent {
+  EventKind kind = EventKind::Key;
+  int32_t a = 0;  // key: scancode; pointer: x; wheel: steps; focus: 1 or 0
+  int32_t b = 0;  // key: down; pointer: y
+  int32_t c = 0;  // pointer: left button held
+  int32_t d = 0;  // pointer: over the canvas
+};
+
+// One writer (the page's thread), one reader (the game's pump); a full ring
+// drops the newest event rather than wait on the page's thread.
+struct EventRing {
+  static constexpr uint32_t kSize = 1024;
+  std::array<WebEvent, kSize> slots;
+  std::atomic<uint32_t> written{0};
+  std::atomic<uint32_t> read{0};
+};
+
+struct Pointer {
+  int32_t x = -1;
+  int32_t y = -1;
+  bool held = false;
+  bool over = false;
+};
+
+struct Window {
+  bool open = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::thread::id thread;
+  std::string title;
+  std::vector<uint32_t> rgba;  // the frame as the canvas takes it
+  Pointer pointer;
+  bool focused = true;
+  int32_t wheel = 0;
+  std::chrono::steady_clock::time_point lastPump{};
+  // A tap shorter than kShortestPress still shows as held that long, so the
+  // game's loop sees it whatever moment it samples.
+  std::array<std::chrono::steady_clock::time_point, 128> keyDownAt{};
+  std::vector<std::pair<int32_t, std::chrono::steady_clock::time_point>> releases;
+  Pointer press;
+  std::chrono::steady_clock::time_point pressedAt{};
+};
+
+EventRing events;
+Window window;
+
+void post(const WebEvent& event) {
+  const uint32_t at = events.written.load(std::memory_order_relaxed);
+  if (at - events.read.load(std::memory_order_acquire) >= EventRing::kSize) return;
+  events.slots[at % EventRing::kSize] = event;
+  events.written.store(at + 1, std::memory_order_release);
+}
+
+GfxMouseState mouseFrom(const Pointer& p) {
+  GfxMouseState state;
+  if (!window.focused || !p.over || p.x < 0 || p.y < 0 || p.x >= window.width || p.y >= window.height) return state;
+  state.x = p.x;
+  state.y = p.y;
+  state.wheel = window.wheel;
+  state.buttons = p.held ? 1 : 0;
+  state.clip = 0;
+  return state;
+}
+
+}  // namespace
+
+// ---- Called by the page, on the browser's main thread -------------------------
+
+// A DOM key event by its code ("F1", "Escape", "KeyA"); returns the set 1
+// number the game sees, 0 for keys it cannot see.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t webKey(const char* code, int32_t down) {
+  const int32_t scancode = pcScancodeForDomCode(code);
+  if (scancode > 0) post({EventKind::Key, scancode, down != 0, 0, 0});
+  return scancode;
+}
+
+// The pointer in frame pixels, whether the left button (or a finger) is
+// down, and whether it is over the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void webPointer(int32_t x, int32_t y, int32_t held, int32_t over) {
+  post({EventKind::Pointer, x, y, held != 0, over != 0});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webWheel(int32_t steps) { post({EventKind::Wheel, steps, 0, 0, 0}); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webFocus(int32_t focused) { post({EventKind::Focus, focused != 0, 0, 0, 0}); }
+
+// ---- What the platform layer asks of a backend ---------------------------------
+
+bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std::string& title, std::string& error) {
+  const int opened = MAIN_THREAD_EM_ASM_INT(
+      {
+        if (typeof torvelPage === 'undefined') return 0;
+        document.title = UTF8ToString($2);
+        return torvelPage.openWindow($0, $1);
+      },
+      width, height, title.c_str());
+  if (!opened) {
+    error = "the page has no canvas for the game";
+    return false;
+  }
+  window.open = true;
+  window.width = width;
+  window.height = height;
+  window.title = title;
+  window.thread = std::this_thread::get_id();
+  window.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  window.pointer = Pointer{};
+  window.wheel = 0;
+  return true;
+}
+
+void backendCloseWindow() { window.open = false; }
+
+// The canvas takes bytes in another order: the frame is drawn in our own
+// buffer and converted as it is shown.
+uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
+
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+  if (!window.open || frame.width != window.width || frame.height != window.height) return false;
+  if (firstRow == -1 && lastRow == -1) {
+    firstRow = 0;
+    lastRow = frame.height - 1;
+  }
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, frame.height - 1);
+  if (firstRow > lastRow) return false;
+  // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
+  const size_t first = static_cast<size_t>(firstRow) * frame.width;
+  const size_t end = static_cast<size_t>(lastRow + 1) * frame.width;
+  const uint32_t* from = pixels;
+  uint32_t* to = window.rgba.data();
+  for (size_t i = first; i < end; ++i) {
+    const uint32_t p = from[i];
+    to[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  }
+  // Waits for the page to take the frame, so it shows whole.
+  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, to, firstRow, lastRow - firstRow + 1);
+  return true;
+}
+
+// Input is polled about 1000 times a second; draining the page's events once
+// a millisecond is plenty.
+void backendPumpEvents() {
+  if (!window.open || std::this_thread::get_id() != window.thread) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - window.lastPump < std::chrono::milliseconds(1)) return;
+  window.lastPump = now;
+  for (auto due = window.releases.begin(); due != window.releases.end();) {
+    if (now < due->second) {
+      ++due;
+      continue;
+    }
+    inputSetDeviceKey(due->first, false);
+    due = window.releases.erase(due);
+  }
+  const uint32_t end = events.written.load(std::memory_order_acquire);
+  for (uint32_t at = events.read.load(std::memory_order_relaxed); at != end; ++at) {
+    const WebEvent& e = events.slots[at % EventRing::kSize];
+    switch (e.kind) {
+      case EventKind::Key:
+        if (e.b) {
+          window.releases.erase(std::remove_if(window.releases.begin(), window.releases.end(),
+                                               [&](const auto& r) { return r.first == e.a; }),
+                                window.releases.end());
+          window.keyDownAt[e.a] = now;
+          inputSetDeviceKey(e.a, true);
+        } else {
+          window.releases.emplace_back(e.a, window.keyDownAt[e.a] + kShortestPress);
+        }
+        break;
+      case EventKind::Pointer:
+        if (e.c && !window.pointer.held) {
+          window.press = Pointer{e.a, e.b, true, e.d != 0};
+          window.pressedAt = now;
+        }
+        window.pointer = Pointer{e.a, e.b, e.c != 0, e.d != 0};
+        break;
+      case EventKind::Wheel:
+        window.wheel += e.a;
+        break;
+      case EventKind::Focus:
+        window.focused = e.a != 0;
+        if (!window.focused) {
+          window.releases.clear();
+          inputReleaseDeviceKeys();
+        }
+        break;
+    }
+  }
+  events.read.store(end, std::memory_order_release);
+  const bool pressing = now - window.pressedAt < kShortestPress && !window.pointer.held;
+  inputSetDeviceMouse(mouseFrom(pressing ? window.press : window.pointer));
+}
+
+void backendSetTitle(const std::string& title) {
+  window.title = title;
+  MAIN_THREAD_EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
+}
+
+std::string backendWindowTitle() {
+  char* shown = reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT({ return allocateUTF8(document.title); }));
+  if (shown == nullptr) return window.title;
+  std::string title = shown;
+  free(shown);
+  return title;
+}
+
+// The whole page goes full screen, so the canvas keeps its shape and its
+// crisp scale there. Browsers allow it only soon after a key press or click,
+// which is what asks for it.
+void backendToggleFullScreen() {
+  MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.toggleFullScreen(); });
+}

@@ -1,5 +1,0 @@
-// BMP decoding for the browser, with our own reader.
-#include "platform/backend.h"
-#include "platform/bmp_reader.h"
-
-bool backendDecodeBmp(const uint8_t* bytes, size_t size, GfxImage& picture) { return readBmp(bytes, size, picture); }

@@ -1,0 +1,98 @@
+// The event pump's schedule, driven by a simulated frame loop: passes a
+// little over a millisecond apart (the 1 ms sleep, overshooting by up to half
+// a millisecond), a frame whenever one is due. A key must be read in the last pass or two before each frame, while
+// the passes in between mostly skip the pump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/sdl/pump_schedule.h"
+
+namespace {
+
+using Clock = PumpSchedule::Clock;
+using std::chrono::microseconds;
+
+struct LoopCase {
+  const char* name;
+  microseconds frameInterval;  // the frame timer's interval
+  microseconds passLength;     // one pass without a frame: the sleep and its overshoot
+  microseconds frameLength;    // composing and presenting
+};
+
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+
+struct LoopRun {
+  std::vector<microseconds> readBeforeFrame;  // last pump before each frame, how long before it
+  int32_t pumps = 0;
+  int32_t passes = 0;
+  int32_t frames = 0;
+};
+
+// Three seconds of the loop: a frame when due (the timer counts from the
+// reading that found it due), then the pass's input calls, which ask to pump.
+LoopRun simulate(const LoopCase& c) {
+  PumpSchedule schedule;
+  LoopRun run;
+  Clock::time_point now{std::chrono::seconds(100)};
+  const Clock::time_point end = now + std::chrono::seconds(3);
+  Clock::time_point nextDue = now;
+  Clock::time_point lastPump = now;
+  while (now < end) {
+    if (now > nextDue) {
+      nextDue = now + c.frameInterval;
+      if (run.frames > 0) run.readBeforeFrame.push_back(std::chrono::duration_cast<microseconds>(now - lastPump));
+      noteFrameBegins(schedule, now);
+      now += c.frameLength;
+      ++run.frames;
+    } else {
+      // Sleeps overshoot by varying amounts.
+      now += c.passLength + microseconds(run.passes * 7919 % 500);
+    }
+    ++run.passes;
+    if (pumpDue(schedule, now)) {
+      ++run.pumps;
+      lastPump = now;
+    }
+  }
+  return run;
+}
+
+class PumpScheduleTest : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(PumpScheduleTest, KeysAreReadJustBeforeEachFrameAndSeldomBetween) {
+  const LoopRun run = simulate(GetParam());
+  ASSERT_GT(run.frames, 80);
+  // Skip the first frames: the schedule learns the frame gap from presents.
+  const auto worst = *std::max_element(run.readBeforeFrame.begin() + 3, run.readBeforeFrame.end());
+  EXPECT_LE(worst.count(), 2 * (GetParam().passLength.count() + 500)) << "read within two passes of the frame";
+  EXPECT_LT(run.pumps, run.passes / 2) << "most passes between frames skip the pump";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, PumpScheduleTest,
+    ::testing::Values(LoopCase{"60 a second", microseconds(16667), microseconds(1070), microseconds(300)},
+                      LoopCase{"60 a second, slow sleeps", microseconds(16667), microseconds(1400), microseconds(300)},
+                      LoopCase{"60 a second, slow frames", microseconds(16667), microseconds(1070), microseconds(4000)},
+                      LoopCase{"30 a second", microseconds(33333), microseconds(1070), microseconds(300)}));
+
+TEST(PumpSchedule, WithoutFramesEveryMillisecond) {
+  PumpSchedule schedule;
+  Clock::time_point now{std::chrono::seconds(100)};
+  int32_t pumps = 0;
+  for (int32_t ms = 0; ms < 100; ++ms, now += microseconds(1000))
+    if (pumpDue(schedule, now)) ++pumps;
+  EXPECT_EQ(pumps, 100);
+  // Frames that stopped (teardown's waits) bring the pump back to every pass.
+  noteFrameBegins(schedule, now);
+  now += microseconds(16667);
+  noteFrameBegins(schedule, now);
+  now += std::chrono::milliseconds(200);
+  pumps = 0;
+  for (int32_t ms = 0; ms < 20; ++ms, now += microseconds(1000))
+    if (pumpDue(schedule, now)) ++pumps;
+  EXPECT_EQ(pumps, 20);
+}
+
+}  // namespace
