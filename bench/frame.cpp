@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "game/frame_loop.h"
+#include "app/frame_loop.h"
 #include "game/game_state.h"
 #include "game/symbols.h"
 #include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
 #include "presentation/ticker.h"

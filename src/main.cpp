@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/data_folder.h"
-#include "game/frame_loop.h"
-#include "game/usage_line.h"
+#include "app/data_folder.h"
+#include "app/frame_loop.h"
+#include "app/usage_line.h"
 #include "platform/process_setup.h"
 
 int main(int argc, char** argv) {

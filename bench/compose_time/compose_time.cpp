@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/frame_loop.h"
-#include "game/game_state.h"
+#include "app/frame_loop.h"
 #include "game/reels.h"
+#include "game/tick.h"
 #include "platform/gfx.h"
-#include "presentation/starfield.h"
+#include "presentation/scene.h"
 
 int main(int argc, char** argv) {
   constexpr int kWarmUp = 60;
@@ -26,12 +26,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: torvel-compose-time [help|idle|spinning [FRAMES]]\n");
     return 2;
   }
-  if (!gfxOpenWindow(800, 600, 32, 1, false, true, 0)) return 1;
-  GameState state;
-  constructGameState(state);
-  Starfield stars;
-  createStarfield(stars, 200, 800, 600);
-  setDrift(stars, 1.2f, 10.0f);
+  // The game's own start-up, then its frames without the input half.
+  Host host;
+  if (!hostInit(host)) return 1;
+  GameState& state = host.state;
+  Starfield& stars = host.stars;
+  // The scenes timed show the jackpot line, not the opening messages.
+  state.tickerText.clear();
   state.betLines = 3;
   if (help) state.helpShownAt = clockSeconds() + 1.0e9;
   const auto frame = [&] {
@@ -49,7 +50,6 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("compose: %d frames, %.1f us a frame\n", kFrames, seconds / kFrames * 1e6);
   std::fflush(stdout);
-  stopStarfield(stars);
-  releaseGameState(state);
+  hostShutdown(host);
   return 0;
 }

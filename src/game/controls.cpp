@@ -1,30 +1,26 @@
 #include "game/controls.h"
 
-#include "game/frame_loop.h"
 #include "game/pay_table.h"
 #include "game/reels.h"
 #include "platform/audio/sound_engine.h"
 
 namespace {
 
-// Mouse bits last seen over any button with a callback; shared by all buttons.
-int32_t lastButtons = 0;
-
 void playCoinDrop(const GameState& state) { sndPlaySound(state.soundSet.slots[kSlotCoinDrop], 1); }
 
 // The key is polled first so its latch follows the key on every pass that
 // reaches the step, whatever else the step needs.
-bool requested(const GameState& state, int32_t scancode, int32_t action) {
-  const bool pressed = keyPressedOnce(scancode);
+bool requested(GameState& state, int32_t scancode, int32_t action) {
+  const bool pressed = keyPressedOnce(state.keyLatches, scancode);
   return pressed || state.pendingAction == action;
 }
 
 // F4, Space or Enter (without Alt); every one of them is polled so each
 // latch follows its key, and a press of several acts once.
-bool spinRequested(const GameState& state) {
-  const bool f4 = keyPressedOnce(kSpinKey);
-  const bool space = keyPressedOnce(kSpinSpaceKey);
-  const bool enter = keyPressedOnce(kSpinEnterKey) && !gfxKeyDown(Key::Alt);
+bool spinRequested(GameState& state) {
+  const bool f4 = keyPressedOnce(state.keyLatches, kSpinKey);
+  const bool space = keyPressedOnce(state.keyLatches, kSpinSpaceKey);
+  const bool enter = keyPressedOnce(state.keyLatches, kSpinEnterKey) && !gfxKeyDown(Key::Alt);
   return f4 || space || enter || state.pendingAction == kActionSpin;
 }
 
@@ -60,14 +56,18 @@ Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
   return button;
 }
 
-std::array<Button, kButtonCount> createMachineButtons() {
-  std::array<Button, kButtonCount> buttons;
+ButtonPanel createButtonPanel() {
+  ButtonPanel panel;
   for (int32_t id = 0; id < kButtonCount; ++id)
-    buttons[id] = createButton(id, kButtonX[id], kButtonY, kButtonWidth, kButtonHeight, onButtonClick);
-  return buttons;
+    panel.buttons[id] = createButton(id, kButtonX[id], kButtonY, kButtonWidth, kButtonHeight, onButtonClick);
+  return panel;
 }
 
-void updateButton(Button& button, void* context) {
+void updateButtons(ButtonPanel& panel, void* context) {
+  for (Button& button : panel.buttons) updateButton(button, panel.lastButtons, context);
+}
+
+void updateButton(Button& button, int32_t& lastButtons, void* context) {
   GfxMouseState mouse;
   gfxMouse(&mouse);
   ButtonEvent& event = button.event;
@@ -101,7 +101,7 @@ void onButtonClick(Button& button, ButtonEvent& event) {
 }
 
 void handleControls(GameState& state) {
-  if (keyPressedOnce(kHelpKey)) state.helpShownAt = clockSeconds();
+  if (keyPressedOnce(state.keyLatches, kHelpKey)) state.helpShownAt = clockSeconds();
 
   if (requested(state, kInsertCoinKey, kActionInsertCoin)) {
     playCoinDrop(state);
@@ -123,4 +123,3 @@ void handleControls(GameState& state) {
   state.pendingAction = 0;
 }
 
-void resetLastButtons() { lastButtons = 0; }

@@ -38,10 +38,18 @@ struct Button {
 };
 
 Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick);
+// The machine's four buttons and the mouse bits last seen over any of them,
+// which they share: a press carried from one button onto another is no click.
+struct ButtonPanel {
+  std::array<Button, kButtonCount> buttons;
+  int32_t lastButtons = 0;
+};
+
 // The machine's four buttons, ids 0 to 3: insert coin, bet one, bet max, spin.
-std::array<Button, kButtonCount> createMachineButtons();
-void updateButton(Button& button, void* context);
+ButtonPanel createButtonPanel();
+// Polls the mouse for one button; lastButtons is the panel's.
+void updateButton(Button& button, int32_t& lastButtons, void* context);
+// Polls every button of the panel in order.
+void updateButtons(ButtonPanel& panel, void* context);
 void onButtonClick(Button& button, ButtonEvent& event);
 void handleControls(GameState& state);
-// Forgets the mouse bits last seen over a button; for tests.
-void resetLastButtons();

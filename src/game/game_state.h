@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/key_latches.h"
 #include "game/pay_table.h"
 #include "platform/gfx.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "sound/sound_effects.h"
 
 constexpr int32_t kReelCount = 5;
@@ -31,6 +32,7 @@ struct GameState {
   int32_t jackpot = kJackpotStart;
   int32_t lastWin = 0;
   std::string tickerText;
+  double tickerDroppedAt = 0.0;  // clock seconds the last message left the ticker
   int32_t pendingAction = 0;
   int32_t reelPos[kReelCount] = {};
   float reelSpeed[kReelCount] = {};
@@ -39,6 +41,7 @@ struct GameState {
   int32_t flagStopArmed = 0;
   int32_t flagSpinClicked = 0;
   SoundSet soundSet;
+  KeyLatches keyLatches;
 
   GameState() = default;
   GameState(const GameState&) = delete;

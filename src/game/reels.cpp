@@ -6,7 +6,7 @@
 #include "game/payout.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
-#include "presentation/ticker.h"
+#include "game/ticker_queue.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/machine_layout.h"
 #include "game/symbols.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/hidden_mask.h"
 #include "presentation/machine_canvas.h"
 #include "presentation/scene_areas.h"
@@ -303,4 +303,15 @@ void drawHelpCard(GameState& state, GfxImage* target) {
   damage.shown = true;
   damage.rects.clear();
   sceneMemory().card = state.imgPayouts;
+}
+
+void composeFrame(GameState& state, Starfield& stars) {
+  expectReelsAndLights(state);
+  clearAroundMachine(state, nullptr);
+  drawStarfield(stars, hiddenUnderScene);
+  drawScene(state, nullptr);
+  drawReels(state, nullptr);
+  drawBetLights(state, nullptr);
+  drawTicker(state, nullptr);
+  drawHelpCard(state, nullptr);
 }

@@ -6,7 +6,11 @@
 
 #include "game/game_state.h"
 #include "platform/gfx.h"
+#include "presentation/starfield.h"
 #include "presentation/ticker.h"
+
+// Draws one whole frame on the window surface, in the loop's order.
+void composeFrame(GameState& state, Starfield& stars);
 
 // Tells the next clearAroundMachine and drawScene on the window that
 // drawReels and drawBetLights follow in this frame, so what they paint whole

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "game/machine_layout.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 
 namespace {
 
 constexpr double kTurnSeconds = 3.0;
-
-double& tickerDroppedAt() {
-  static double droppedAt = 0.0;
-  return droppedAt;
-}
 
 // The user's thousands separator (LC_ALL, LC_NUMERIC or LANG) as the locale
 // writes it, read once and without switching the program out of the C locale;
@@ -88,14 +83,6 @@ std::string jackpotSeparator(const std::string& fromLocale, const BitmapFont& fo
   return code >= 0 && code <= 255 && fontDraws(font, code) ? std::string(1, static_cast<char>(code)) : ",";
 }
 
-void resetTickerTimer() { tickerDroppedAt() = 0.0; }
-
-void tickerAppend(GameState& state, const std::string& message) {
-  if (state.tickerText.empty()) state.tickerText = "|";
-  state.tickerText += message;
-  state.tickerText += '|';
-}
-
 TickerLine tickerLine(const GameState& state) {
   TickerLine line;
   if (state.tickerText.empty()) {
@@ -112,9 +99,9 @@ TickerLine tickerLine(const GameState& state) {
 void drawTicker(GameState& state, GfxImage* target) {
   drawTickerLine(state, target, tickerLine(state));
   if (state.tickerText.empty()) return;
-  if (clockSeconds() - tickerDroppedAt() > kTurnSeconds) {
+  if (clockSeconds() - state.tickerDroppedAt > kTurnSeconds) {
     const size_t bar = state.tickerText.find('|');
     state.tickerText.erase(0, bar == std::string::npos ? std::string::npos : bar + 1);
-    tickerDroppedAt() = clockSeconds();
+    state.tickerDroppedAt = clockSeconds();
   }
 }

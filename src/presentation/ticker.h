@@ -6,7 +6,8 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "presentation/bitmap_font.h"
+#include "game/ticker_queue.h"
+#include "platform/bitmap_font.h"
 #include "platform/gfx.h"
 
 // The line the ticker shows now and where it starts.
@@ -15,8 +16,6 @@ struct TickerLine {
   int32_t x = 0;
 };
 
-// Queues a message.
-void tickerAppend(GameState& state, const std::string& message);
 // This frame's line: the message on show, or the jackpot line.
 TickerLine tickerLine(const GameState& state);
 // Draws this frame's line and drops the message on show after 3 seconds.
@@ -25,5 +24,3 @@ void drawTicker(GameState& state, GfxImage* target);
 // locale's (as the locale writes it), with any kind of space as a plain space,
 // or a comma when the font cannot draw it.
 std::string jackpotSeparator(const std::string& fromLocale, const BitmapFont& font);
-// Forgets when the last message was dropped; for tests.
-void resetTickerTimer();

@@ -12,7 +12,7 @@
 #include "game/machine_layout.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 #include "presentation/ticker.h"
 

@@ -9,7 +9,7 @@
 
 #include "data_paths.h"
 #include "platform/gfx.h"
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "raster.h"
 
 using datatest::dataPath;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "game/controls.h"
-#include "game/frame_loop.h"
+#include "game/tick.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
 #include "platform/test_hooks.h"
@@ -16,8 +16,6 @@ namespace {
 // vanishes on the way.
 TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   testClearInput();
-  resetKeyLatches();
-  resetLastButtons();
   testSetTraceSink([](const std::string&) {});
   std::mt19937 dice(20140601u);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -25,7 +23,7 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   testSetRandomSource([&] { return unit(dice); });
 
   GameState state;
-  std::array<Button, 4> buttons = createMachineButtons();
+  ButtonPanel panel = createButtonPanel();
   const int32_t keys[] = {kInsertCoinKey, kBetOneKey, kBetMaxKey, kSpinKey};
   const int32_t coinsAtStart = state.coins;
   int64_t inserted = 0, spentOnBets = 0, won = 0;
@@ -50,7 +48,7 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
       testSetMouse(GfxMouseState{170 + 142 * static_cast<int32_t>(unit(dice) * 4), 440, 0,
                                  static_cast<int32_t>(unit(dice) * 4), 0});
 
-    for (Button& button : buttons) updateButton(button, &state);
+    updateButtons(panel, &state);
     // F1 is polled on every pass, so a press is a change from up to down.
     if (insertKeyPressed || state.pendingAction == 2) ++inserted;
     const int32_t idleBefore = state.flagReelsIdle;
@@ -81,8 +79,6 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   testSetRandomSource({});
   testSetTraceSink({});
   testClearInput();
-  resetKeyLatches();
-  resetLastButtons();
 
   ASSERT_EQ(spins, 2000);
   EXPECT_GT(won, 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "game/frame_loop.h"
+#include "game/tick.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
 #include "platform/test_hooks.h"
@@ -25,15 +25,11 @@ class Controls : public ::testing::Test {
     testClearClock();
     testSetRandomSource({});
   }
-  static void clearInput() {
-    testClearInput();
-    resetKeyLatches();
-    resetLastButtons();
-  }
+  static void clearInput() { testClearInput(); }
 
   // One pass of the loop's input half: the buttons in id order, then the rules.
   void pass() {
-    for (Button& button : buttons) updateButton(button, &state);
+    updateButtons(panel, &state);
     handleControls(state);
     EXPECT_EQ(state.pendingAction, 0);
   }
@@ -57,7 +53,8 @@ class Controls : public ::testing::Test {
   }
 
   GameState state;
-  std::array<Button, kButtonCount> buttons = createMachineButtons();
+  ButtonPanel panel = createButtonPanel();
+  std::array<Button, kButtonCount>& buttons = panel.buttons;
   TraceCapture trace;
 };
 
@@ -72,20 +69,20 @@ TEST_F(Controls, BothEdgesBelongToTheButton) {
                           {left, bottom, true},       {right + 1, top, false},    {left, bottom + 1, false},
                           {left - 1, middleY, false}, {middleX, top - 1, false}, {-1, -1, false}};
   for (const Point& p : points) {
-    resetLastButtons();
+    panel.lastButtons = 0;
     state.pendingAction = 0;
     mouse(p.x, p.y, 1);
-    updateButton(buttons[0], &state);
+    updateButton(buttons[0], panel.lastButtons, &state);
     EXPECT_EQ(state.pendingAction, p.hit ? kActionInsertCoin : 0) << p.x << "," << p.y;
   }
 }
 
 TEST_F(Controls, EachButtonSetsItsAction) {
   for (int32_t id = 0; id < kButtonCount; ++id) {
-    resetLastButtons();
+    panel.lastButtons = 0;
     state.pendingAction = 0;
     mouseOver(id, 1);
-    for (Button& button : buttons) updateButton(button, &state);
+    updateButtons(panel, &state);
     EXPECT_EQ(state.pendingAction, kActionInsertCoin + id) << id;
     EXPECT_EQ(buttons[id].event.userData, &state);
   }
@@ -120,7 +117,7 @@ TEST_F(Controls, PressOutsideDraggedOntoAButtonFiresOnArrival) {
   // A button without a callback does not record the bits.
   Button plain = createButton(9, 0, 0, 100, 100, nullptr);
   mouse(50, 50, 1);
-  updateButton(plain, &state);
+  updateButton(plain, panel.lastButtons, &state);
   pass();
   EXPECT_EQ(state.coins, 10);
   mouseOver(0, 1);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "game/frame_loop.h"
+#include "game/tick.h"
 #include "game/payout.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
@@ -44,14 +44,11 @@ class EffectPlays : public ::testing::Test {
     testSetClock(100.0);
     testSetRandomSource([] { return 0.5; });
     testClearInput();
-    resetKeyLatches();
-    resetLastButtons();
   }
   void TearDown() override {
     testClearClock();
     testSetRandomSource({});
     testClearInput();
-    resetKeyLatches();
   }
 
   int32_t loopsLeft(int32_t slot) {

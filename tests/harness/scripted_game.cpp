@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/frame_loop.h"
+#include "app/frame_loop.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "platform/gfx.h"

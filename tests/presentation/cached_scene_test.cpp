@@ -193,7 +193,7 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
   }
   if (c.help) state.helpShownAt = kNow - 6.5;
   // Messages that change every few seconds, or the jackpot line.
-  resetTickerTimer();
+  state.tickerDroppedAt = 0.0;
   if (c.banner) {
     tickerAppend(state, "Shown for three seconds");
     tickerAppend(state, "Then this one");

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/test_support.h"
 
 using namespace testsupport;

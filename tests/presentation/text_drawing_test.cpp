@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 #include "presentation/test_support.h"
 
 using namespace testsupport;

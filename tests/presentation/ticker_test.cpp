@@ -16,7 +16,6 @@ struct TickerFixture : ::testing::Test {
   GameState state;
   GfxImage* target = nullptr;
   void SetUp() override {
-    resetTickerTimer();
     state.fontTitle.image = makeCodeFont();
     target = gfxCreateImage(800, 600);
   }

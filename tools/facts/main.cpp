@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/frame_loop.h"
+#include "game/tick.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "game/frame_loop.h"
+#include "app/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/test_hooks.h"

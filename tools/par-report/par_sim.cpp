@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/controls.h"
-#include "game/frame_loop.h"
+#include "game/tick.h"
 #include "game/game_state.h"
 #include "game/payout.h"
 #include "game/reels.h"

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/key_latches.h"
+
 constexpr int32_t kVolumeSteps = 10;  // volume 10 is the sound as mixed; each step down is 3 dB
 constexpr double kSpeakerMarkSeconds = 2.0;
 
@@ -15,7 +17,7 @@ struct PlayerComforts {
 
 // Polls M, - and + (and the keypad's), F11 and Alt+Enter on every pass:
 // sets the mixer's master gain, switches full screen.
-void handlePlayerComforts(PlayerComforts& comforts);
+void handlePlayerComforts(PlayerComforts& comforts, KeyLatches& latches);
 // The mixer gain for the setting: 0 muted or at volume 0.
 float masterGainFor(const PlayerComforts& comforts);
 // True while the speaker mark shows: for two seconds after a change and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame_loop.h"
+#include "app/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
@@ -31,12 +31,10 @@ class WholeRun : public ::testing::Test {
     for (const char* name : kLoadOrder)
       writeFile(std::string("sounds/") + name + ".wav", wavBytes(wavFormat(1, 1, 8000, 8), pcm8(80000, 128)));
     testClearInput();
-    resetKeyLatches();
     testSetClock(5000.0);
   }
   void TearDown() override {
     testClearInput();
-    resetKeyLatches();
     testClearClock();
     gfxCloseWindow();
     sndShutdown();

@@ -1,9 +1,8 @@
-#include "game/player_comforts.h"
+#include "app/player_comforts.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
@@ -11,9 +10,9 @@
 namespace {
 
 // Every key of the list is polled, so each latch follows its key.
-bool anyPressedOnce(const int32_t* keys, size_t count) {
+bool anyPressedOnce(KeyLatches& latches, const int32_t* keys, size_t count) {
   bool pressed = false;
-  for (size_t i = 0; i < count; ++i) pressed = keyPressedOnce(keys[i]) || pressed;
+  for (size_t i = 0; i < count; ++i) pressed = keyPressedOnce(latches, keys[i]) || pressed;
   return pressed;
 }
 
@@ -33,13 +32,13 @@ bool speakerMarkDue(const PlayerComforts& comforts, double now) {
   return comforts.muted || now - comforts.changedAt < kSpeakerMarkSeconds;
 }
 
-void handlePlayerComforts(PlayerComforts& comforts) {
-  if (keyPressedOnce(kMuteKey)) {
+void handlePlayerComforts(PlayerComforts& comforts, KeyLatches& latches) {
+  if (keyPressedOnce(latches, kMuteKey)) {
     comforts.muted = !comforts.muted;
     soundChanged(comforts);
   }
-  const bool down = anyPressedOnce(kVolumeDownKeys, std::size(kVolumeDownKeys));
-  const bool up = anyPressedOnce(kVolumeUpKeys, std::size(kVolumeUpKeys));
+  const bool down = anyPressedOnce(latches, kVolumeDownKeys, std::size(kVolumeDownKeys));
+  const bool up = anyPressedOnce(latches, kVolumeUpKeys, std::size(kVolumeUpKeys));
   if (down != up) {
     // A volume key also ends a mute: the player wants to hear the change.
     comforts.muted = false;
@@ -47,7 +46,7 @@ void handlePlayerComforts(PlayerComforts& comforts) {
     soundChanged(comforts);
   }
   // Enter is looked at only while Alt is held, so a plain Enter stays SPIN's.
-  const bool fullScreen = keyPressedOnce(kFullScreenKey);
-  const bool altEnter = gfxKeyDown(Key::Alt) && keyPressedOnce(kSpinEnterKey);
+  const bool fullScreen = keyPressedOnce(latches, kFullScreenKey);
+  const bool altEnter = gfxKeyDown(Key::Alt) && keyPressedOnce(latches, kSpinEnterKey);
   if (fullScreen || altEnter) gfxToggleFullScreen();
 }

@@ -1,4 +1,4 @@
-#include "presentation/bitmap_font.h"
+#include "platform/bitmap_font.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data_folder.h"
+#include "app/data_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "game/data_folder.h"
+#include "app/data_folder.h"
 
 #include <filesystem>
 #include <system_error>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/key_bindings.h"
-#include "game/usage_line.h"
+#include "app/usage_line.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "game/frame_loop.h"
+#include "app/frame_loop.h"
 #include "game/key_bindings.h"
-#include "game/player_comforts.h"
+#include "app/player_comforts.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/test_hooks.h"
 #include "support/sound_fixtures.h"
@@ -18,23 +18,22 @@ class Comforts : public ::testing::Test {
  protected:
   void SetUp() override {
     testClearInput();
-    resetKeyLatches();
     testSetClock(100.0);
     ASSERT_EQ(sndStartHeadless(44100, 2), 1);
   }
   void TearDown() override {
     sndShutdown();
     testClearInput();
-    resetKeyLatches();
     testClearClock();
   }
   void tap(int32_t key) {
     testSetKey(key, true);
-    handlePlayerComforts(comforts);
+    handlePlayerComforts(comforts, latches);
     testSetKey(key, false);
-    handlePlayerComforts(comforts);
+    handlePlayerComforts(comforts, latches);
   }
   PlayerComforts comforts;
+  KeyLatches latches;
 };
 
 TEST_F(Comforts, VolumeStepsAreThreeDecibelsAndClampAtBothEnds) {
@@ -103,15 +102,15 @@ TEST_F(Comforts, SpeakerMarkShowsTwoSecondsAfterAChangeAndWhileMuted) {
 
 TEST_F(Comforts, PlainEnterIsLeftForSpinAndAltEnterIsTaken) {
   testSetKey(kSpinEnterKey, true);
-  handlePlayerComforts(comforts);
-  EXPECT_TRUE(keyPressedOnce(kSpinEnterKey)) << "the press is still there for SPIN";
+  handlePlayerComforts(comforts, latches);
+  EXPECT_TRUE(keyPressedOnce(latches, kSpinEnterKey)) << "the press is still there for SPIN";
   testSetKey(kSpinEnterKey, false);
-  keyPressedOnce(kSpinEnterKey);
+  keyPressedOnce(latches, kSpinEnterKey);
 
   testSetKey(Key::Alt, true);
   testSetKey(kSpinEnterKey, true);
-  handlePlayerComforts(comforts);
-  EXPECT_FALSE(keyPressedOnce(kSpinEnterKey)) << "Alt+Enter went to the full-screen switch";
+  handlePlayerComforts(comforts, latches);
+  EXPECT_FALSE(keyPressedOnce(latches, kSpinEnterKey)) << "Alt+Enter went to the full-screen switch";
 }
 
 }  // namespace

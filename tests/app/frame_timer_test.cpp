@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/frame_loop.h"
+#include "app/frame_timer.h"
 #include "platform/gfx.h"
-#include "platform/keys.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -58,59 +57,6 @@ TEST_F(FrameTimerTest, SlowFrameGrantsOneTickAtOnceAndNoBurst) {
   EXPECT_EQ(granted, 0) << "missed ticks are not made up";
   testSetClock(late + 1.0 / 60 + 1e-6);
   EXPECT_TRUE(isDue(timer));
-}
-
-class KeyLatchTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testClearInput();
-    testSetKey(Key::F1, false);
-    testSetKey(Key::F2, false);
-    resetKeyLatches();
-  }
-  void TearDown() override {
-    testSetKey(Key::F1, false);
-    testSetKey(Key::F2, false);
-    testClearInput();
-    resetKeyLatches();
-  }
-};
-
-TEST_F(KeyLatchTest, HeldKeyReportsOncePerPress) {
-  EXPECT_FALSE(keyPressedOnce(Key::F1));
-  testSetKey(Key::F1, true);
-  EXPECT_TRUE(keyPressedOnce(Key::F1));
-  for (int pass = 0; pass < 100; ++pass) EXPECT_FALSE(keyPressedOnce(Key::F1));
-  testSetKey(Key::F1, false);
-  EXPECT_FALSE(keyPressedOnce(Key::F1));
-  testSetKey(Key::F1, true);
-  EXPECT_TRUE(keyPressedOnce(Key::F1)) << "released and pressed again";
-}
-
-TEST_F(KeyLatchTest, PressBetweenTwoCallsIsNeverSeen) {
-  testSetKey(Key::F2, true);
-  testSetKey(Key::F2, false);
-  EXPECT_FALSE(keyPressedOnce(Key::F2));
-}
-
-TEST_F(KeyLatchTest, ReleaseAndPressBetweenCallsIsNotReportedAgain) {
-  testSetKey(Key::F2, true);
-  ASSERT_TRUE(keyPressedOnce(Key::F2));
-  testSetKey(Key::F2, false);
-  testSetKey(Key::F2, true);
-  EXPECT_FALSE(keyPressedOnce(Key::F2)) << "the latch was never cleared";
-}
-
-TEST_F(KeyLatchTest, CallersShareOneLatchPerKey) {
-  testSetKey(Key::F1, true);
-  EXPECT_TRUE(keyPressedOnce(Key::F1));
-  EXPECT_FALSE(keyPressedOnce(Key::F1)) << "a second caller finds the latch set";
-  EXPECT_TRUE(keyPressedOnce(Key::F2) == false);
-}
-
-TEST_F(KeyLatchTest, ScancodesOutsideTheTableAreNeverPressed) {
-  EXPECT_FALSE(keyPressedOnce(-1));
-  EXPECT_FALSE(keyPressedOnce(256));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/usage_line.h"
+#include "app/usage_line.h"
 
 #include <vector>
 

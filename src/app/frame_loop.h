@@ -1,0 +1,34 @@
+// The program's run: start-up, one pass of the loop, shutdown. The loop and
+// the player's comforts sit above the rules; the rules never call up here.
+#pragma once
+
+#include <array>
+
+#include "app/frame_timer.h"
+#include "app/player_comforts.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "presentation/starfield.h"
+
+// Everything one run owns, created by hostInit and released by hostShutdown.
+struct Host {
+  GameState state;
+  Starfield stars;
+  FrameTimer timer;
+  ButtonPanel panel;
+  PlayerComforts comforts;
+};
+
+// Opens the window and starts a game: the state, the starfield and its
+// thread, the timer, the buttons, the sound and the opening messages.
+// Returns false, with the reason on standard error, when there is no window.
+bool hostInit(Host& host);
+// One pass of the loop: a frame when a tick is due (else a 1 ms sleep), then
+// the controls. Returns false once Escape was pressed.
+bool hostFrame(Host& host);
+// Stops the starfield's thread and releases the game.
+void hostShutdown(Host& host);
+
+// Opens the window, plays until Escape, tears everything down. Returns the
+// process exit status: 0, or 1 when the window cannot be opened.
+int runGame();

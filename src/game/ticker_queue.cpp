@@ -1,0 +1,7 @@
+#include "game/ticker_queue.h"
+
+void tickerAppend(GameState& state, const std::string& message) {
+  if (state.tickerText.empty()) state.tickerText = "|";
+  state.tickerText += message;
+  state.tickerText += '|';
+}
