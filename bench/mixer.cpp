@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/sound_engine.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

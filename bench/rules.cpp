@@ -8,7 +8,7 @@
 #include "game/reels.h"
 #include "game/symbols.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

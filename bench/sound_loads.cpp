@@ -7,7 +7,7 @@
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/audio/sound_wave_loader.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 namespace {

@@ -102,6 +102,10 @@ void gfxSetTitle(const std::string& title);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
+// The title the window shows (the kept part of the last gfxSetTitle).
+std::string gfxWindowTitle();
+// Frames presented to the screen so far.
+int64_t gfxPresentCount();
 // Switches between full screen and the window. Either way, and in a window
 // the player has resized, the unchanged frame shows scaled to fit: the
 // largest whole scale, centred on black, smooth only below 1x; the mouse
@@ -149,6 +153,9 @@ double rnd01();
 // Reseeds from the clock: seed = high XOR low 32 bits of a clockSeconds()
 // double.
 void reseedRandom();
+// Reseeds with an explicit seed (word 0 = seed, word i = word i-1 * 1664525 +
+// 1013904223).
+void reseedRandomWith(uint32_t seed);
 
 // Writes one line to standard output and flushes it.
 void debugTrace(const std::string& line);

@@ -5,7 +5,7 @@
 
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
-#include "platform/test_hooks.h"
+#include "platform/sources.h"
 
 namespace {
 
@@ -21,15 +21,13 @@ struct MouseSlot {
 };
 
 KeyTable deviceKeys;
-KeyTable injectedKeys;
-std::atomic<bool> keysInjected{false};
 MouseSlot deviceMouse;
-MouseSlot injectedMouse;
-std::atomic<bool> mouseInjected{false};
+std::atomic<const KeySource*> keySource{nullptr};
+std::atomic<MouseSource> mouseSource{nullptr};
 std::atomic<InputPump> installedPump{nullptr};
 
-// Steady time of the latest key-down, whatever its source; the test clock
-// must not freeze it.
+// Steady time of the latest key-down; another clock put in place must not
+// freeze it.
 std::atomic<int64_t> lastKeyDownNs{INT64_MIN / 2};
 
 int64_t steadyNs() {
@@ -74,10 +72,14 @@ void inputReleaseDeviceKeys() {
 void inputSetDeviceMouse(const GfxMouseState& state) { writeSlot(deviceMouse, state); }
 
 bool inputKeyPressPending() {
-  const KeyTable& table = keysInjected.load() ? injectedKeys : deviceKeys;
-  if (anyKeyDown(table)) return true;
+  if (const KeySource* source = keySource.load()) return source->pressPending();
+  if (anyKeyDown(deviceKeys)) return true;
   return steadyNs() - lastKeyDownNs.load() < 1'000'000'000;
 }
+
+void setKeySource(const KeySource* source) { keySource.store(source); }
+
+void setMouseSource(MouseSource source) { mouseSource.store(source); }
 
 void inputSetPump(InputPump pump) { installedPump.store(pump); }
 
@@ -89,34 +91,16 @@ void inputPump() {
 bool gfxKeyDown(int32_t scancode) {
   inputPump();
   if (!validScancode(scancode)) return false;
-  const KeyTable& table = keysInjected.load() ? injectedKeys : deviceKeys;
-  return table.down[scancode].load();
+  if (const KeySource* source = keySource.load()) return source->keyDown(scancode);
+  return deviceKeys.down[scancode].load();
 }
 
 int gfxMouse(GfxMouseState* state) {
   inputPump();
-  GfxMouseState now = mouseInjected.load() ? readSlot(injectedMouse) : readSlot(deviceMouse);
+  const MouseSource source = mouseSource.load();
+  GfxMouseState now = source ? source() : readSlot(deviceMouse);
   bool inside = now.x >= 0 && now.y >= 0;
   if (!inside) now = GfxMouseState{};
   if (state) *state = now;
   return inside ? 1 : 0;
-}
-
-void testSetKey(int32_t scancode, bool down) {
-  keysInjected.store(true);
-  setKey(injectedKeys, scancode, down);
-}
-
-void testSetMouse(const GfxMouseState& state) {
-  writeSlot(injectedMouse, state);
-  mouseInjected.store(true);
-}
-
-void testClearInput() {
-  keysInjected.store(false);
-  mouseInjected.store(false);
-  for (auto& key : injectedKeys.down) key.store(false);
-  writeSlot(injectedMouse, GfxMouseState{});
-  // An injected press must not shorten the next test's sleeps.
-  lastKeyDownNs.store(INT64_MIN / 2);
 }

@@ -11,20 +11,13 @@
 #include <thread>
 
 #include "platform/gfx.h"
+#include "platform/mt19937.h"
 #include "platform/platform_input.h"
-#include "platform/test_hooks.h"
+#include "platform/sources.h"
 
 // ---- Clock ------------------------------------------------------------------
 
 namespace {
-
-// NaN: no test reading, the real clock runs.
-std::atomic<double> clockOverride{std::nan("")};
-
-// A thread's own clock and generator; set up further below.
-struct ThreadRuntime;
-thread_local ThreadRuntime* threadRuntime = nullptr;
-double threadClock();
 
 double secondsOf(clockid_t clock) {
   timespec now{};
@@ -43,17 +36,15 @@ double clockStart() {
 double clockStart() { return 0.0; }
 #endif
 
+std::atomic<ClockSource> clockSource{systemClockSeconds};
+
 }  // namespace
 
-double clockSeconds() {
-  if (threadRuntime) return threadClock();
-  double fixed = clockOverride.load();
-  if (!std::isnan(fixed)) return fixed;
-  return clockStart() + secondsOf(CLOCK_MONOTONIC);
-}
+double systemClockSeconds() { return clockStart() + secondsOf(CLOCK_MONOTONIC); }
 
-void testSetClock(double seconds) { clockOverride.store(seconds); }
-void testClearClock() { clockOverride.store(std::nan("")); }
+void setClockSource(ClockSource source) { clockSource.store(source ? source : systemClockSeconds); }
+
+double clockSeconds() { return clockSource.load(std::memory_order_relaxed)(); }
 
 // ---- Sleep ------------------------------------------------------------------
 
@@ -91,19 +82,13 @@ void sleepMs(int32_t milliseconds) {
 
 // ---- Random numbers -----------------------------------------------------------
 
-namespace {
-
-struct Mt19937 {
-  static constexpr int kWords = 624;
-  uint32_t word[kWords];
-  int next = kWords;
-};
-
 void mtSeed(Mt19937& mt, uint32_t seed) {
   mt.word[0] = seed;
   for (int i = 1; i < Mt19937::kWords; ++i) mt.word[i] = mt.word[i - 1] * 1664525u + 1013904223u;
   mt.next = Mt19937::kWords;
 }
+
+namespace {
 
 void mtTwist(Mt19937& mt) {
   constexpr int n = Mt19937::kWords;
@@ -117,6 +102,21 @@ void mtTwist(Mt19937& mt) {
   mt.next = 0;
 }
 
+struct SharedGenerator {
+  std::mutex mutex;
+  Mt19937 mt;
+  SharedGenerator() { mtSeed(mt, 0); }
+};
+
+SharedGenerator& sharedGenerator() {
+  static SharedGenerator generator;
+  return generator;
+}
+
+std::atomic<const RandomSource*> randomSource{nullptr};
+
+}  // namespace
+
 uint32_t mtNext(Mt19937& mt) {
   if (mt.next >= Mt19937::kWords) mtTwist(mt);
   uint32_t y = mt.word[mt.next++];
@@ -127,54 +127,33 @@ uint32_t mtNext(Mt19937& mt) {
   return y;
 }
 
-struct RandomState {
-  std::mutex mutex;
-  Mt19937 mt;
-  std::shared_ptr<std::function<double()>> source;
-  RandomState() { mtSeed(mt, 0); }
-};
+double mtNext01(Mt19937& mt) { return static_cast<double>(mtNext(mt)) / 4294967296.0; }
 
-RandomState& randomState() {
-  static RandomState state;
-  return state;
+double sharedRandom01() {
+  SharedGenerator& generator = sharedGenerator();
+  std::lock_guard<std::mutex> hold(generator.mutex);
+  return mtNext01(generator.mt);
 }
 
-// Set while a test's random source is installed: it wins on every thread.
-std::atomic<bool> sourceInstalled{false};
+void seedSharedRandom(uint32_t seed) {
+  SharedGenerator& generator = sharedGenerator();
+  std::lock_guard<std::mutex> hold(generator.mutex);
+  mtSeed(generator.mt, seed);
+}
 
-struct ThreadRuntime {
-  double clock = 0.0;
-  Mt19937 mt;
-};
-
-double threadClock() { return threadRuntime->clock; }
-
-}  // namespace
+void setRandomSource(const RandomSource* source) { randomSource.store(source); }
 
 double rnd01() {
-  if (threadRuntime && !sourceInstalled.load()) return static_cast<double>(mtNext(threadRuntime->mt)) / 4294967296.0;
-  RandomState& state = randomState();
-  std::shared_ptr<std::function<double()>> source;
-  {
-    std::lock_guard<std::mutex> hold(state.mutex);
-    if (!state.source) {
-      Mt19937& mt = threadRuntime ? threadRuntime->mt : state.mt;
-      return static_cast<double>(mtNext(mt)) / 4294967296.0;
-    }
-    source = state.source;
-  }
-  // Called outside the lock so a source may itself use the generator.
-  return (*source)();
+  const RandomSource* source = randomSource.load(std::memory_order_relaxed);
+  return source ? source->next() : sharedRandom01();
 }
 
 void reseedRandomWith(uint32_t seed) {
-  if (threadRuntime) {
-    mtSeed(threadRuntime->mt, seed);
-    return;
-  }
-  RandomState& state = randomState();
-  std::lock_guard<std::mutex> hold(state.mutex);
-  mtSeed(state.mt, seed);
+  const RandomSource* source = randomSource.load(std::memory_order_relaxed);
+  if (source)
+    source->seed(seed);
+  else
+    seedSharedRandom(seed);
 }
 
 void reseedRandom() {
@@ -182,32 +161,6 @@ void reseedRandom() {
   uint64_t bits = 0;
   std::memcpy(&bits, &now, sizeof bits);
   reseedRandomWith(static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits));
-}
-
-void testSetRandomSource(std::function<double()> source) {
-  RandomState& state = randomState();
-  std::lock_guard<std::mutex> hold(state.mutex);
-  if (source)
-    state.source = std::make_shared<std::function<double()>>(std::move(source));
-  else
-    state.source.reset();
-  sourceInstalled.store(state.source != nullptr);
-}
-
-void testEnterThreadRuntime(double seconds) {
-  delete threadRuntime;
-  threadRuntime = new ThreadRuntime;
-  threadRuntime->clock = seconds;
-  mtSeed(threadRuntime->mt, 0);
-}
-
-void testSetThreadClock(double seconds) {
-  if (threadRuntime) threadRuntime->clock = seconds;
-}
-
-void testLeaveThreadRuntime() {
-  delete threadRuntime;
-  threadRuntime = nullptr;
 }
 
 // ---- Paths, locks, threads ------------------------------------------------------

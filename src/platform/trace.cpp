@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include <thread>
 
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/sources.h"
 #include "platform/trace_writer.h"
 
 struct TraceWriter {
@@ -131,7 +132,6 @@ namespace {
 
 struct TraceState {
   std::mutex mutex;
-  std::function<void(const std::string&)> sink;
   TraceWriter* writer = nullptr;  // standard output's, started by the first line
   bool started = false;
   bool terminal = false;  // standard output was a terminal at the first line
@@ -160,35 +160,16 @@ bool traceFlush(int32_t waitMs) {
 
 namespace {
 
-// A thread's own trace output, while it has one.
-struct ThreadTrace {
-  std::function<void(const std::string&)> sink;
-};
-thread_local ThreadTrace* threadTrace = nullptr;
+std::atomic<TraceSink> traceSink{nullptr};
 
 }  // namespace
 
-void testEnterThreadTrace(std::function<void(const std::string&)> sink) {
-  delete threadTrace;
-  threadTrace = new ThreadTrace{std::move(sink)};
-}
-
-void testLeaveThreadTrace() {
-  delete threadTrace;
-  threadTrace = nullptr;
-}
+void setTraceSink(TraceSink sink) { traceSink.store(sink); }
 
 void debugTrace(const std::string& line) {
-  if (threadTrace) {
-    if (threadTrace->sink) threadTrace->sink(line);
-    return;
-  }
+  if (TraceSink sink = traceSink.load(std::memory_order_relaxed); sink && sink(line)) return;
   TraceState& state = traceState();
   std::unique_lock<std::mutex> hold(state.mutex);
-  if (state.sink) {
-    state.sink(line);
-    return;
-  }
   if (!state.started) {
     state.started = true;
     // Diagnostics for a file or a pipe; a player's terminal stays quiet.
@@ -208,10 +189,4 @@ void debugTrace(const std::string& line) {
   }
   const std::string text = line + '\n';
   writeAll(STDOUT_FILENO, text.data(), text.size());  // no thread: write in place
-}
-
-void testSetTraceSink(std::function<void(const std::string&)> sink) {
-  TraceState& state = traceState();
-  std::lock_guard<std::mutex> hold(state.mutex);
-  state.sink = std::move(sink);
 }

@@ -10,7 +10,6 @@
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
-#include "platform/test_hooks.h"
 
 namespace {
 

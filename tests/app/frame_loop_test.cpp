@@ -10,7 +10,7 @@
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/frame_timer.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/game_state.h"
 #include "game/machine_layout.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 #include "presentation/ticker.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/audio/sound_engine.h"
-#include "platform/test_hooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);

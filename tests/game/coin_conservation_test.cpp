@@ -8,7 +8,7 @@
 #include "game/tick.h"
 #include "game/reels.h"
 #include "game/rules_support.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

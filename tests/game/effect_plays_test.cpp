@@ -11,7 +11,7 @@
 #include "game/reels.h"
 #include "game/rules_support.h"
 #include "platform/audio/sound_engine.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 namespace {

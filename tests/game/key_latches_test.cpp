@@ -2,7 +2,7 @@
 
 #include "game/key_latches.h"
 #include "platform/keys.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/payout.h"
 #include "game/rules_support.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

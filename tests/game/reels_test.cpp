@@ -7,7 +7,7 @@
 
 #include "game/reels.h"
 #include "game/rules_support.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

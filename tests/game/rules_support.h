@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "game/symbols.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 // Collects trace lines for as long as it lives.
 struct TraceCapture {

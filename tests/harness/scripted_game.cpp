@@ -22,7 +22,7 @@
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

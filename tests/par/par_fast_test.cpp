@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "game/payout.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

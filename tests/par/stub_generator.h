@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 struct StubGenerator {
   std::shared_ptr<std::vector<double>> values = std::make_shared<std::vector<double>>();

@@ -8,7 +8,7 @@
 
 #include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "platform/trace_writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

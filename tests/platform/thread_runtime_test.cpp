@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

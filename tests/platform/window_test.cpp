@@ -10,7 +10,7 @@
 
 #include "platform/gfx.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/ticker.h"
 #include "presentation/test_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 #include "presentation/scene.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/starfield.h"
 #include "presentation/test_support.h"
 

@@ -14,7 +14,7 @@
 
 #include "game/game_state.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
 #include "support/bmp_encoder.h"

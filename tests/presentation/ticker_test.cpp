@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/ticker.h"
 #include "presentation/test_support.h"
 

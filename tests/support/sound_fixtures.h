@@ -12,7 +12,7 @@
 
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/temp_dir.h"
 
 namespace soundtest {

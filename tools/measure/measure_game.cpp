@@ -17,7 +17,7 @@
 #include "app/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

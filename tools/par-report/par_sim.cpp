@@ -12,7 +12,7 @@
 #include "game/reels.h"
 #include "par_fast.h"
 #include "platform/gfx.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 

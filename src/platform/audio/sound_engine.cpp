@@ -12,7 +12,6 @@
 #include "platform/gfx.h"
 #include "platform/audio/sound_mixer.h"
 #include "platform/audio/sound_wave_loader.h"
-#include "platform/test_hooks.h"
 
 namespace {
 

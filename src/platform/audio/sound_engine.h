@@ -36,3 +36,22 @@ int sndGetLoops(int32_t sound, int32_t* loops);
 // (as mixed); plays, loop counts and timing go on unchanged. Calls before
 // the engine runs do nothing.
 void sndSetMasterGain(float gain);
+
+// ---- Without an output device (the pay report, tests) and at exit ----------
+
+// Starts the engine without any output device, at sampleRate with channels
+// (1 or 2); sounds advance only through sndMixInto. Returns 0 when already
+// running or the format is not supported.
+int sndStartHeadless(int32_t sampleRate, int32_t channels);
+// Mixes the next frames of output into out (frames x channels samples), as
+// the audio thread would; out is left untouched while the engine is not
+// running.
+void sndMixInto(int16_t* out, int32_t frames);
+// Frames of a loaded wave after conversion; 0 for an invalid wave.
+int sndWaveFrames(int32_t wave, int64_t* frames);
+// Frees a loaded wave so its number is reused by the next load; sounds made
+// on it fall silent and become invalid. Returns 0 for an invalid wave.
+int sndFreeWave(int32_t wave);
+// Stops output and frees every wave and sound, as at process exit; the
+// engine can then be started again with handles counted from 0.
+void sndShutdown();

@@ -16,8 +16,8 @@
 #include "platform/sdl/pump_schedule.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scaled_present.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/test_hooks.h"
 
 namespace {
 
@@ -253,47 +253,13 @@ void backendCloseWindow() {
   window.sdl = nullptr;
 }
 
-int32_t testQueueClickFlood(int32_t clicks) {
-  if (!windowOpen.load()) return 0;
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.windowID = SDL_GetWindowID(window.sdl);
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.state = SDL_PRESSED;
-  press.button.clicks = 1;
-  SDL_Event release = press;
-  release.type = SDL_MOUSEBUTTONUP;
-  release.button.state = SDL_RELEASED;
-  int32_t queued = 0;
-  while (queued < clicks && SDL_PushEvent(&press) == 1 && SDL_PushEvent(&release) == 1) ++queued;
-  SDL_Event escape{};
-  escape.type = SDL_KEYDOWN;
-  escape.key.windowID = press.button.windowID;
-  escape.key.state = SDL_PRESSED;
-  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  SDL_PushEvent(&escape);
-  return queued;
-}
+SDL_Window* sdlOpenWindow() { return windowOpen.load() ? window.sdl : nullptr; }
 
-void testQueueKeyTap(int32_t scancode) {
-  if (!windowOpen.load()) return;
-  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
-    if (pcScancodeForUsbKey(usage) != scancode) continue;
-    SDL_Event tap{};
-    tap.type = SDL_KEYDOWN;
-    tap.key.windowID = SDL_GetWindowID(window.sdl);
-    tap.key.state = SDL_PRESSED;
-    tap.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
-    SDL_PushEvent(&tap);
-    tap.type = SDL_KEYUP;
-    tap.key.state = SDL_RELEASED;
-    SDL_PushEvent(&tap);
-    return;
-  }
-}
-
-int32_t testQueuedEvents() {
-  return windowOpen.load() ? SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+SDL_Surface* sdlShownSurface() {
+  if (!windowOpen.load()) return nullptr;
+  // The surface frames are drawn into is read where it is: asking SDL for the
+  // surface again could replace it under the frame.
+  return window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
 }
 
 void backendToggleFullScreen() {
@@ -305,24 +271,3 @@ void backendToggleFullScreen() {
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
 std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
-
-std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
-  *width = 0;
-  *height = 0;
-  if (!windowOpen.load()) return {};
-  // The surface frames are drawn into is read where it is: asking SDL for the
-  // surface again could replace it under the frame.
-  SDL_Surface* screen = window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
-  if (!screen) return {};
-  std::vector<uint32_t> out(static_cast<size_t>(screen->w) * screen->h);
-  SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
-                    SDL_PIXELFORMAT_RGB888, out.data(), screen->w * 4);
-  for (uint32_t& pixel : out) pixel &= 0x00FFFFFFu;
-  *width = screen->w;
-  *height = screen->h;
-  return out;
-}
-
-void testResizeWindow(int32_t width, int32_t height) {
-  if (windowOpen.load()) SDL_SetWindowSize(window.sdl, width, height);
-}

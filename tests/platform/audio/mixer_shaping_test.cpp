@@ -9,7 +9,7 @@
 
 #include "platform/audio/sound_engine.h"
 #include "platform/audio/sound_mixer.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 using namespace soundtest;

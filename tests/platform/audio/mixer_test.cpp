@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/sound_mixer.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 using namespace soundtest;

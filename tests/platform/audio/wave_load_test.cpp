@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
 using namespace soundtest;

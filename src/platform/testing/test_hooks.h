@@ -1,7 +1,7 @@
 // Hooks for tests, benchmarks, tools and the scripted player: they replace the
-// clock, the random source, the trace output and the input devices, run the
-// sound engine without a device and read counters. The game never calls
-// them; src/game, src/presentation and src/sound never include this header.
+// clock, the random source, the trace output and the input devices, and put
+// events on the SDL window's queue. They live in the testing library, which
+// only tests, benchmarks and tools link; the game never does.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ void testSetClock(double seconds);
 void testClearClock();
 // Replaces rnd01() with a source of its own; an empty function restores MT19937.
 void testSetRandomSource(std::function<double()> source);
-// Reseeds with an explicit seed (word 0 = seed, word i = word i-1 * 1664525 +
-// 1013904223).
-void reseedRandomWith(uint32_t seed);
 // Sends trace lines to sink instead of standard output; empty restores.
 void testSetTraceSink(std::function<void(const std::string&)> sink);
 
@@ -40,10 +37,6 @@ void testLeaveThreadTrace();
 
 // ---- Window and input -------------------------------------------------------
 
-// Frames presented to the screen so far.
-int64_t gfxPresentCount();
-// The title the window shows (the kept part of the last gfxSetTitle).
-std::string gfxWindowTitle();
 // Presses or releases a key (PC scancode) or moves/clicks the mouse as if the
 // player did, through the same state gfxKeyDown and gfxMouse read.
 void testSetKey(int32_t scancode, bool down);
@@ -64,22 +57,3 @@ int32_t testQueuedEvents();
 std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height);
 // Resizes the open window as a window manager would.
 void testResizeWindow(int32_t width, int32_t height);
-
-// ---- Sound engine -----------------------------------------------------------
-
-// Starts the engine without any output device, at sampleRate with channels
-// (1 or 2); sounds advance only through sndMixInto. Returns 0 when already
-// running or the format is not supported.
-int sndStartHeadless(int32_t sampleRate, int32_t channels);
-// Mixes the next frames of output into out (frames x channels samples), as
-// the audio thread would; out is left untouched while the engine is not
-// running.
-void sndMixInto(int16_t* out, int32_t frames);
-// Frames of a loaded wave after conversion; 0 for an invalid wave.
-int sndWaveFrames(int32_t wave, int64_t* frames);
-// Frees a loaded wave so its number is reused by the next load; sounds made
-// on it fall silent and become invalid. Returns 0 for an invalid wave.
-int sndFreeWave(int32_t wave);
-// Stops output and frees every wave and sound, as at process exit; the
-// engine can then be started again with handles counted from 0.
-void sndShutdown();

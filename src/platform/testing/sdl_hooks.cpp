@@ -1,0 +1,70 @@
+// Events put on the SDL window's queue as the display would send them, and
+// what the display shows.
+#include <SDL.h>
+
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/testing/test_hooks.h"
+
+int32_t testQueueClickFlood(int32_t clicks) {
+  SDL_Window* window = sdlOpenWindow();
+  if (!window) return 0;
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.windowID = SDL_GetWindowID(window);
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.clicks = 1;
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.state = SDL_RELEASED;
+  int32_t queued = 0;
+  while (queued < clicks && SDL_PushEvent(&press) == 1 && SDL_PushEvent(&release) == 1) ++queued;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.windowID = press.button.windowID;
+  escape.key.state = SDL_PRESSED;
+  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&escape);
+  return queued;
+}
+
+void testQueueKeyTap(int32_t scancode) {
+  SDL_Window* window = sdlOpenWindow();
+  if (!window) return;
+  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
+    if (pcScancodeForUsbKey(usage) != scancode) continue;
+    SDL_Event tap{};
+    tap.type = SDL_KEYDOWN;
+    tap.key.windowID = SDL_GetWindowID(window);
+    tap.key.state = SDL_PRESSED;
+    tap.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+    SDL_PushEvent(&tap);
+    tap.type = SDL_KEYUP;
+    tap.key.state = SDL_RELEASED;
+    SDL_PushEvent(&tap);
+    return;
+  }
+}
+
+int32_t testQueuedEvents() {
+  return sdlOpenWindow() ? SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+}
+
+std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+  SDL_Surface* screen = sdlShownSurface();
+  if (!screen) return {};
+  std::vector<uint32_t> out(static_cast<size_t>(screen->w) * screen->h);
+  SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                    SDL_PIXELFORMAT_RGB888, out.data(), screen->w * 4);
+  for (uint32_t& pixel : out) pixel &= 0x00FFFFFFu;
+  *width = screen->w;
+  *height = screen->h;
+  return out;
+}
+
+void testResizeWindow(int32_t width, int32_t height) {
+  if (SDL_Window* window = sdlOpenWindow()) SDL_SetWindowSize(window, width, height);
+}
