@@ -9,7 +9,8 @@
 #include <sstream>
 
 #include "platform/bitmap_font.h"
-#include "presentation/test_support.h"
+#include "support/image_support.h"
+#include "support/temp_dir.h"
 
 using namespace testsupport;
 

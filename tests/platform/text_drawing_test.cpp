@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bitmap_font.h"
-#include "presentation/test_support.h"
+#include "support/image_support.h"
 
 using namespace testsupport;
 
