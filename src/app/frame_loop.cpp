@@ -1,6 +1,7 @@
 #include "app/frame_loop.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
@@ -17,6 +18,7 @@ bool hostInit(Host& host) {
     return false;
   }
   gfxSetTitle("Torvel Slots");
+  gfxBindPadButtons(kPadBindings, std::size(kPadBindings));
 
   GameState& state = host.state;
   constructGameState(state);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gfx.h"
 #include "platform/keys.h"
 
 // The keys of the machine's actions.
@@ -22,3 +23,10 @@ constexpr int32_t kMuteKey = Key::M;
 constexpr int32_t kVolumeDownKeys[] = {Key::Minus, Key::KeypadMinus};
 constexpr int32_t kVolumeUpKeys[] = {Key::Equals, Key::KeypadPlus};
 constexpr int32_t kFullScreenKey = Key::F11;  // and Alt+Enter
+
+// A game controller plays the machine through the same keys: each button
+// held reads as its key held.
+constexpr GfxPadBinding kPadBindings[] = {
+    {PadButton::A, kSpinKey},     {PadButton::B, kInsertCoinKey}, {PadButton::X, kBetOneKey},
+    {PadButton::Y, kBetMaxKey},   {PadButton::Back, kHelpKey},    {PadButton::LeftShoulder, kMuteKey},
+};

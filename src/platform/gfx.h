@@ -140,6 +140,19 @@ int gfxMouse(GfxMouseState* state);
 // 127.
 bool gfxKeyDown(int32_t scancode);
 
+// ---- Game controllers ---------------------------------------------------------
+
+// A controller button (PadButton, keys.h) that reads as a key held.
+struct GfxPadBinding {
+  int32_t button;
+  int32_t scancode;
+};
+// From now on a button held on any connected controller reads, through
+// gfxKeyDown, as its bound key held. Controllers may come and go at any time.
+void gfxBindPadButtons(const GfxPadBinding* bindings, size_t count);
+// Controllers connected now.
+int32_t gfxPadCount();
+
 // ---- Runtime ----------------------------------------------------------------
 
 // Seconds since system start, monotonic, high resolution.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "platform/platform_input.h"
 #include "platform/sources.h"
 
@@ -21,6 +22,11 @@ struct MouseSlot {
 };
 
 KeyTable deviceKeys;
+// Keys held through controller buttons, and what each button is bound to.
+KeyTable padKeys;
+std::array<std::atomic<bool>, PadButton::Count> padButtons{};
+std::array<std::atomic<int32_t>, PadButton::Count> padBindings{};  // scancode + 1; 0 unbound
+std::atomic<int32_t> padCount{0};
 MouseSlot deviceMouse;
 std::atomic<const KeySource*> keySource{nullptr};
 std::atomic<MouseSource> mouseSource{nullptr};
@@ -69,11 +75,42 @@ void inputReleaseDeviceKeys() {
   for (auto& key : deviceKeys.down) key.store(false);
 }
 
+void inputSetPadButton(int32_t button, bool down) {
+  if (button < 0 || button >= PadButton::Count) return;
+  padButtons[button].store(down);
+  const int32_t scancode = padBindings[button].load() - 1;
+  if (!validScancode(scancode)) return;
+  // A key bound to two buttons stays held while either is.
+  bool held = false;
+  for (int32_t b = 0; b < PadButton::Count; ++b)
+    held = held || (padBindings[b].load() == scancode + 1 && padButtons[b].load());
+  setKey(padKeys, scancode, held);
+}
+
+void inputReleasePadButtons() {
+  for (auto& button : padButtons) button.store(false);
+  for (auto& key : padKeys.down) key.store(false);
+}
+
+void inputSetPadCount(int32_t count) { padCount.store(count); }
+
+void gfxBindPadButtons(const GfxPadBinding* bindings, size_t count) {
+  inputReleasePadButtons();
+  for (auto& bound : padBindings) bound.store(0);
+  for (size_t i = 0; i < count; ++i) {
+    const GfxPadBinding& binding = bindings[i];
+    if (binding.button >= 0 && binding.button < PadButton::Count && validScancode(binding.scancode))
+      padBindings[binding.button].store(binding.scancode + 1);
+  }
+}
+
+int32_t gfxPadCount() { return padCount.load(); }
+
 void inputSetDeviceMouse(const GfxMouseState& state) { writeSlot(deviceMouse, state); }
 
 bool inputKeyPressPending() {
   if (const KeySource* source = keySource.load()) return source->pressPending();
-  if (anyKeyDown(deviceKeys)) return true;
+  if (anyKeyDown(deviceKeys) || anyKeyDown(padKeys)) return true;
   return steadyNs() - lastKeyDownNs.load() < 1'000'000'000;
 }
 
@@ -92,7 +129,7 @@ bool gfxKeyDown(int32_t scancode) {
   inputPump();
   if (!validScancode(scancode)) return false;
   if (const KeySource* source = keySource.load()) return source->keyDown(scancode);
-  return deviceKeys.down[scancode].load();
+  return deviceKeys.down[scancode].load() || padKeys.down[scancode].load();
 }
 
 int gfxMouse(GfxMouseState* state) {

@@ -23,6 +23,21 @@ constexpr int32_t KeypadPlus = 78;
 constexpr int32_t F11 = 87;
 }  // namespace Key
 
+// Game controller buttons, in the layout every controller is mapped to (the
+// bottom face button is A).
+namespace PadButton {
+constexpr int32_t A = 0;
+constexpr int32_t B = 1;
+constexpr int32_t X = 2;
+constexpr int32_t Y = 3;
+constexpr int32_t Back = 4;
+constexpr int32_t Guide = 5;
+constexpr int32_t Start = 6;
+constexpr int32_t LeftShoulder = 9;
+constexpr int32_t RightShoulder = 10;
+constexpr int32_t Count = 21;
+}  // namespace PadButton
+
 struct NamedKey {
   const char* name;   // the X server's name, as xdotool takes it
   const char* label;  // as printed on the key, for the player's help

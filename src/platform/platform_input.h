@@ -10,6 +10,13 @@
 void inputSetDeviceKey(int32_t scancode, bool down);
 // Releases every real key (focus lost, window closed).
 void inputReleaseDeviceKeys();
+// Records a controller button (PadButton) going down or up; its bound key
+// reads held while it is held on the keyboard or on a controller.
+void inputSetPadButton(int32_t button, bool down);
+// Releases every controller button (the last controller went away).
+void inputReleasePadButtons();
+// The number of controllers connected.
+void inputSetPadCount(int32_t count);
 // Replaces the real mouse reading.
 void inputSetDeviceMouse(const GfxMouseState& state);
 

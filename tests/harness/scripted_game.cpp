@@ -86,6 +86,12 @@ void runScript(std::vector<std::string> steps, std::atomic<bool>* done) {
       waitFrames(static_cast<int64_t>(number(i)));
     } else if (step == "key") {
       holdKey(static_cast<int32_t>(number(i)), 60);
+    } else if (step == "pad") {
+      const auto button = static_cast<int32_t>(number(i));
+      testSetVirtualPadButton(button, true);
+      pause(static_cast<int>(number(i)));
+      testSetVirtualPadButton(button, false);
+      pause(40);
     } else if (step == "hold") {
       const auto scancode = static_cast<int32_t>(number(i));
       holdKey(scancode, static_cast<int>(number(i)));
@@ -109,6 +115,13 @@ void runScript(std::vector<std::string> steps, std::atomic<bool>* done) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A script that presses a controller's buttons plugs one in first.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "pad" && !testAttachVirtualPad()) {
+      std::fprintf(stderr, "no virtual controller\n");
+      return 77;
+    }
+  }
   std::atomic<bool> done{false};
   std::thread player(runScript, std::vector<std::string>(argv + 1, argv + argc), &done);
   const int status = runGame();

@@ -14,6 +14,7 @@
 #include "platform/sdl/frame_scale.h"
 #include "platform/platform_input.h"
 #include "platform/sdl/pump_schedule.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scaled_present.h"
 #include "platform/sdl/sdl_window.h"
@@ -85,6 +86,7 @@ void handleEvent(const SDL_Event& event) {
       window.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       break;
     default:
+      handleGamepadEvent(event);
       break;
   }
 }
@@ -229,6 +231,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  openGamepads();
   window.sdl = sdl;
   window.width = width;
   window.height = height;
@@ -245,6 +248,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
 void backendCloseWindow() {
   windowOpen.store(false);
   window.drawnIn = nullptr;
+  closeGamepads();
   // SDL's teardown waits for the server's answers, which a dead one never sends.
   if (!displayConnectionLost()) {
     SDL_DestroyWindow(window.sdl);

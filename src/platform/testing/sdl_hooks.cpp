@@ -68,3 +68,51 @@ std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
 void testResizeWindow(int32_t width, int32_t height) {
   if (SDL_Window* window = sdlOpenWindow()) SDL_SetWindowSize(window, width, height);
 }
+
+namespace {
+
+SDL_Joystick* virtualPad = nullptr;
+int virtualPadIndex = -1;
+
+}  // namespace
+
+bool testAttachVirtualPad() {
+  if (virtualPad) return true;
+  // Under the dummy video driver no window ever has the focus, which SDL
+  // otherwise needs before it passes on a controller's buttons.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.name = "Virtual pad";
+  virtualPadIndex = SDL_JoystickAttachVirtualEx(&desc);
+  if (virtualPadIndex < 0) return false;
+  virtualPad = SDL_JoystickOpen(virtualPadIndex);
+  if (!virtualPad) {
+    SDL_JoystickDetachVirtual(virtualPadIndex);
+    virtualPadIndex = -1;
+    return false;
+  }
+  return true;
+}
+
+void testSetVirtualPadButton(int32_t button, bool down) {
+  if (virtualPad) SDL_JoystickSetVirtualButton(virtualPad, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void testDetachVirtualPad() {
+  if (!virtualPad) return;
+  SDL_JoystickClose(virtualPad);
+  virtualPad = nullptr;
+  // The device index may have moved while others came and went.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+  }
+  virtualPadIndex = -1;
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
