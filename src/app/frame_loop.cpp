@@ -22,6 +22,7 @@ bool hostInit(Host& host) {
 
   GameState& state = host.state;
   constructGameState(state);
+  state.stats.startedAt = clockSeconds();
   createStarfield(host.stars, 200, kScreenWidth, kScreenHeight);
   host.timer = createFrameTimer(kFrameRate);
   host.panel = createButtonPanel();

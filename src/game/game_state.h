@@ -6,6 +6,7 @@
 
 #include "game/key_latches.h"
 #include "game/pay_table.h"
+#include "game/session_stats.h"
 #include "platform/gfx.h"
 #include "platform/bitmap_font.h"
 #include "sound/sound_effects.h"
@@ -42,6 +43,7 @@ struct GameState {
   int32_t flagSpinClicked = 0;
   SoundSet soundSet;
   KeyLatches keyLatches;
+  SessionStats stats;
 
   GameState() = default;
   GameState(const GameState&) = delete;

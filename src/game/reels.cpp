@@ -32,6 +32,7 @@ void finishSpin(GameState& state) {
   state.flagStopArmed = 0;
   state.flagSpinClicked = 0;
   state.lastWin = evaluatePayout(state);
+  countWin(state.stats, state.bet, state.lastWin);
   if (state.lastWin > 0) {
     startBanner(state, 1, 5);
     tickerAppend(state, "You Won " + std::to_string(state.lastWin) + " Coins");
@@ -85,6 +86,7 @@ void startSpin(GameState& state) {
   reseedRandom();
   for (float& speed : state.reelSpeed) speed = static_cast<float>(rnd01() * 4.0 + 30.0);
   state.coinsSpent = saturatingAdd(state.coinsSpent, state.bet);
+  countSpin(state.stats, state.bet);
   tickerAppend(state, "You've Spent " + std::to_string(state.coinsSpent) + " Coins");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -13,7 +14,8 @@
 namespace {
 
 // Random play through the controls and the reels: no coin appears or
-// vanishes on the way.
+// vanishes on the way, and the session's statistics agree with the books
+// kept here.
 TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   testClearInput();
   testSetTraceSink([](const std::string&) {});
@@ -29,6 +31,8 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   int64_t inserted = 0, spentOnBets = 0, won = 0;
   int32_t spins = 0;
   bool insertKeyDown = false;
+  int32_t spinBet = 0, biggest = 0;
+  std::array<int64_t, 4> betAt{}, wonAt{};
 
   for (int64_t pass = 0; spins < 2000 && pass < 20'000'000; ++pass) {
     bool insertKeyPressed = false;
@@ -56,11 +60,17 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
     if (idleBefore && !state.flagReelsIdle) {
       ++spins;
       spentOnBets += state.bet;
+      spinBet = state.bet;
+      betAt[static_cast<size_t>(spinBet)] += spinBet;
     }
     if (pass % 2 == 0) {
       const int32_t wasIdle = state.flagReelsIdle;
       updateReels(state);
-      if (!wasIdle && state.flagReelsIdle) won += state.lastWin;
+      if (!wasIdle && state.flagReelsIdle) {
+        won += state.lastWin;
+        wonAt[static_cast<size_t>(spinBet)] += state.lastWin;
+        biggest = std::max(biggest, state.lastWin);
+      }
     }
 
     ASSERT_GE(state.coins, 0);
@@ -87,6 +97,21 @@ TEST(CoinConservation, RandomPlayKeepsTheBooks) {
   // A bet placed but not yet spun is still the player's; a spinning one is spent.
   const int32_t unspentBet = state.flagReelsIdle ? state.bet : 0;
   EXPECT_EQ(state.coins + unspentBet, coinsAtStart + inserted - spentOnBets + won);
+
+  const SessionStats& stats = state.stats;
+  EXPECT_EQ(stats.spins, spins);
+  EXPECT_EQ(stats.coinsBet, spentOnBets);
+  EXPECT_EQ(stats.coinsWon, won);
+  EXPECT_EQ(stats.biggestWin, biggest);
+  for (int32_t bet = 1; bet <= 3; ++bet) {
+    ASSERT_GT(betAt[static_cast<size_t>(bet)], 0) << "the play never bet " << bet;
+    EXPECT_EQ(stats.coinsBetAt[static_cast<size_t>(bet)], betAt[static_cast<size_t>(bet)]) << bet;
+    EXPECT_EQ(stats.coinsWonAt[static_cast<size_t>(bet)], wonAt[static_cast<size_t>(bet)]) << bet;
+    EXPECT_DOUBLE_EQ(returnSoFar(stats, bet),
+                     double(wonAt[static_cast<size_t>(bet)]) / double(betAt[static_cast<size_t>(bet)]));
+  }
+  EXPECT_DOUBLE_EQ(returnSoFar(stats, 0), double(won) / double(spentOnBets));
+  EXPECT_EQ(returnSoFar(SessionStats{}, 2), 0.0) << "no spin yet";
 }
 
 }  // namespace
