@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,9 +19,11 @@
 namespace {
 
 // Ten seconds of 8 kHz mono silence: long enough that a play is still
-// sounding when the test reads its loops.
+// sounding when the test reads its loops. One file a process: ctest runs the
+// cases side by side, and one rewriting a shared file under another's load
+// made that one skip.
 std::string writeSilence() {
-  const std::string path = ::testing::TempDir() + "rules_effect_silence.wav";
+  const std::string path = ::testing::TempDir() + "rules_effect_silence_" + std::to_string(getpid()) + ".wav";
   soundtest::writeFile(path, soundtest::wavBytes(soundtest::wavFormat(1, 1, 8000, 16),
                                                  soundtest::pcm16(std::vector<int16_t>(8000 * 10, 0))));
   return path;
