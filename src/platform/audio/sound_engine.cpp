@@ -24,6 +24,7 @@ struct Sound {
   int32_t wave = -1;
   uint64_t waveSerial = 0;
   int32_t voice = -1;  // last voice it played on; the mixer knows if it still owns it
+  float level = 1.0f;
 };
 
 // Handle tables are touched only by the calling (main) thread; the mixer is
@@ -213,7 +214,8 @@ int sndPlaySound(int32_t sound, int32_t loops) {
   }
   const int32_t plays = loops <= 0 ? kEndlessLoops : loops;
   std::lock_guard<std::mutex> hold(engine.mixLock);
-  s->voice = mixerStart(engine.mixer, ownerOf(sound), s->voice, w->data.samples.data(), w->data.frames, plays);
+  s->voice = mixerStart(engine.mixer, ownerOf(sound), s->voice, w->data.samples.data(), w->data.frames, plays,
+                          s->level);
   return 1;
 }
 
@@ -224,6 +226,15 @@ int sndGetLoops(int32_t sound, int32_t* loops) {
   }
   std::lock_guard<std::mutex> hold(engine.mixLock);
   *loops = mixerLoopsLeft(engine.mixer, s->voice, ownerOf(sound));
+  return 1;
+}
+
+int sndSetSoundLevel(int32_t sound, float level) {
+  Sound* s = validSound(sound, nullptr);
+  if (s == nullptr) return 0;
+  s->level = level;
+  std::lock_guard<std::mutex> hold(engine.mixLock);
+  mixerSetLevel(engine.mixer, s->voice, ownerOf(sound), level);
   return 1;
 }
 

@@ -32,6 +32,9 @@ int sndPlaySound(int32_t sound, int32_t loops);
 // Plays still to come, the current one included; 0 once finished. Returns 0
 // for an invalid handle and leaves *loops untouched.
 int sndGetLoops(int32_t sound, int32_t* loops);
+// One sound's own level, 0 (silent) to 1 (as loaded), now and for its later
+// plays, under the master gain. Returns 0 for an invalid handle.
+int sndSetSoundLevel(int32_t sound, float level);
 // The player's master gain over everything that sounds, 0 (silent) to 1
 // (as mixed); plays, loop counts and timing go on unchanged. Calls before
 // the engine runs do nothing.

@@ -42,8 +42,13 @@ void mixVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
   while (done < frames && voice.loopsLeft > 0) {
     const int64_t left = voice.frames - voice.position;
     const int32_t run = static_cast<int32_t>(std::min<int64_t>(left, frames - done));
-    addSamples(acc + static_cast<int64_t>(done) * channels, voice.samples + voice.position * channels,
-               run * channels);
+    int32_t* into = acc + static_cast<int64_t>(done) * channels;
+    const int16_t* from = voice.samples + voice.position * channels;
+    if (voice.level == 1.0f) {
+      addSamples(into, from, run * channels);
+    } else {
+      for (int32_t i = 0; i < run * channels; ++i) into[i] += std::lround(from[i] * voice.level);
+    }
     done += run;
     voice.position += run;
     if (voice.position == voice.frames) {
@@ -57,7 +62,7 @@ void mixVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
 // once the fade (or the play) is over.
 void mixFadingVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
   for (int32_t f = 0; f < frames && voice.fadeLeft > 0 && voice.loopsLeft > 0; ++f) {
-    const float level = static_cast<float>(voice.fadeLeft) / kMixFadeFrames;
+    const float level = voice.level * static_cast<float>(voice.fadeLeft) / kMixFadeFrames;
     const int16_t* frame = voice.samples + voice.position * channels;
     for (int32_t c = 0; c < channels; ++c) acc[f * channels + c] += std::lround(frame[c] * level);
     --voice.fadeLeft;
@@ -171,7 +176,7 @@ void mixerMix(Mixer& mixer, int16_t* out, int32_t frames) {
 void mixerSetGain(Mixer& mixer, float gain) { mixer.targetGain = std::clamp(gain, 0.0f, 1.0f); }
 
 int32_t mixerStart(Mixer& mixer, uint32_t owner, int32_t voiceHint, const int16_t* samples, int64_t frames,
-                   int32_t loops) {
+                   int32_t loops, float level) {
   int32_t chosen = -1;
   if (voiceHint >= 0 && voiceHint < kMixVoices && mixer.voices[voiceHint].owner == owner) {
     chosen = voiceHint;
@@ -200,7 +205,13 @@ int32_t mixerStart(Mixer& mixer, uint32_t owner, int32_t voiceHint, const int16_
   voice.owner = owner;
   voice.startedAt = ++mixer.starts;
   voice.fadeLeft = 0;
+  voice.level = std::clamp(level, 0.0f, 1.0f);
   return chosen;
+}
+
+void mixerSetLevel(Mixer& mixer, int32_t voice, uint32_t owner, float level) {
+  if (voice < 0 || voice >= kMixVoices || mixer.voices[voice].owner != owner) return;
+  mixer.voices[voice].level = std::clamp(level, 0.0f, 1.0f);
 }
 
 int32_t mixerLoopsLeft(const Mixer& mixer, int32_t voice, uint32_t owner) {

@@ -27,6 +27,7 @@ struct MixVoice {
   uint32_t owner = 0;       // sound that last used this voice; 0 = none
   uint64_t startedAt = 0;   // start order, for taking over the oldest voice
   int32_t fadeLeft = 0;     // > 0: an old play fading out, frames to go; owned by no sound
+  float level = 1.0f;       // the sound's own level under the master gain
 };
 
 struct Mixer {
@@ -49,7 +50,9 @@ void mixerMix(Mixer& mixer, int16_t* out, int32_t frames);
 // hint when it still holds it, else an idle voice, else the oldest one.
 // Returns the voice used.
 int32_t mixerStart(Mixer& mixer, uint32_t owner, int32_t voiceHint, const int16_t* samples, int64_t frames,
-                   int32_t loops);
+                   int32_t loops, float level = 1.0f);
+// Sets the level (0 silent, 1 as it is) of what owner's voice plays now.
+void mixerSetLevel(Mixer& mixer, int32_t voice, uint32_t owner, float level);
 // Sets the master gain (0 silent, 1 unchanged); it glides there within the
 // next mix call, so a change does not click.
 void mixerSetGain(Mixer& mixer, float gain);

@@ -236,3 +236,26 @@ TEST(EngineNotStarted, NullOutPointersFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessEngine, ASoundsLevelScalesItNowAndForItsLaterPlaysAndOnlyIt) {
+  const int32_t loud = soundOf(constantStereo(64, 1000));
+  const int32_t other = soundOf(constantStereo(64, 10));
+  ASSERT_EQ(sndPlaySound(loud, 0), 1);
+  ASSERT_EQ(sndPlaySound(other, 0), 1);
+  EXPECT_EQ(mix(4), std::vector<int16_t>(8, 1010)) << "level 1 is the sound as loaded";
+
+  ASSERT_EQ(sndSetSoundLevel(loud, 0.25f), 1);
+  EXPECT_EQ(mix(4), std::vector<int16_t>(8, 260)) << "the sounding play follows at once";
+  ASSERT_EQ(sndPlaySound(loud, 0), 1);  // restarted: the old play fades, the new keeps the level
+  mix(kMixFadeFrames);
+  EXPECT_EQ(mix(4), std::vector<int16_t>(8, 260));
+
+  ASSERT_EQ(sndSetSoundLevel(loud, 0.0f), 1);
+  EXPECT_EQ(mix(4), std::vector<int16_t>(8, 10));
+  EXPECT_EQ(sndSetSoundLevel(-1, 0.5f), 0);
+  EXPECT_EQ(sndSetSoundLevel(99, 0.5f), 0);
+}
+
+}  // namespace
