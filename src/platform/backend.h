@@ -37,6 +37,8 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
 void backendPumpEvents();
 // Switches the window between full screen and its windowed size.
 void backendToggleFullScreen();
+// Keeps the open window above the others, or lets it go behind them.
+void backendSetKeptOnTop(bool onTop);
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();

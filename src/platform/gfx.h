@@ -102,6 +102,11 @@ void gfxSetTitle(const std::string& title);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
+// Keeps the window above the others (as it opens) or not.
+void gfxSetKeptOnTop(bool onTop);
+// True once for each time the player asked the window manager to close the
+// window since the last call; the game decides what that means.
+bool gfxTakeCloseRequest();
 // The title the window shows (the kept part of the last gfxSetTitle).
 std::string gfxWindowTitle();
 // Frames presented to the screen so far.

@@ -27,6 +27,7 @@ KeyTable padKeys;
 std::array<std::atomic<bool>, PadButton::Count> padButtons{};
 std::array<std::atomic<int32_t>, PadButton::Count> padBindings{};  // scancode + 1; 0 unbound
 std::atomic<int32_t> padCount{0};
+std::atomic<bool> closeRequested{false};
 MouseSlot deviceMouse;
 std::atomic<const KeySource*> keySource{nullptr};
 std::atomic<MouseSource> mouseSource{nullptr};
@@ -73,6 +74,13 @@ void inputSetDeviceKey(int32_t scancode, bool down) { setKey(deviceKeys, scancod
 
 void inputReleaseDeviceKeys() {
   for (auto& key : deviceKeys.down) key.store(false);
+}
+
+void inputNoteCloseRequest() { closeRequested.store(true); }
+
+bool gfxTakeCloseRequest() {
+  inputPump();
+  return closeRequested.exchange(false);
 }
 
 void inputSetPadButton(int32_t button, bool down) {

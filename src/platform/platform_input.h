@@ -20,6 +20,9 @@ void inputSetPadCount(int32_t count);
 // Replaces the real mouse reading.
 void inputSetDeviceMouse(const GfxMouseState& state);
 
+// The player asked for the window to close (its close button).
+void inputNoteCloseRequest();
+
 // True while a key is held or a key went down less than a second ago.
 bool inputKeyPressPending();
 

@@ -140,6 +140,10 @@ void gfxUnlock(int32_t firstRow, int32_t lastRow) {
 
 int64_t gfxPresentCount() { return presents.load(); }
 
+void gfxSetKeptOnTop(bool onTop) {
+  if (windowOpen.load()) backendSetKeptOnTop(onTop);
+}
+
 void gfxToggleFullScreen() {
   if (windowOpen.load()) backendToggleFullScreen();
 }

@@ -63,6 +63,7 @@ void handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputReleaseDeviceKeys();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputNoteCloseRequest();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -270,6 +271,10 @@ void backendToggleFullScreen() {
   if (!windowOpen.load()) return;
   const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void backendSetKeptOnTop(bool onTop) {
+  if (windowOpen.load()) SDL_SetWindowAlwaysOnTop(window.sdl, onTop ? SDL_TRUE : SDL_FALSE);
 }
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
