@@ -25,12 +25,7 @@ bool spinRequested(GameState& state) {
 }
 
 void betOne(GameState& state) {
-  if (!requested(state, kBetOneKey, kActionBetOne)) return;
-  if (state.bet >= kMaxBet || state.coins <= 0) return;
-  ++state.bet;
-  --state.coins;
-  state.betLines = state.bet;
-  playCoinDrop(state);
+  if (requested(state, kBetOneKey, kActionBetOne)) betOneCoin(state);
 }
 
 // Needs three coins in hand whatever the bet, though it takes only the rest.
@@ -44,6 +39,15 @@ void betMax(GameState& state) {
 }
 
 }  // namespace
+
+bool betOneCoin(GameState& state) {
+  if (state.flagReelsIdle == 0 || state.bet >= kMaxBet || state.coins <= 0) return false;
+  ++state.bet;
+  --state.coins;
+  state.betLines = state.bet;
+  playCoinDrop(state);
+  return true;
+}
 
 Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, ButtonCallback onClick) {
   Button button;

@@ -53,3 +53,6 @@ void updateButton(Button& button, int32_t& lastButtons, void* context);
 void updateButtons(ButtonPanel& panel, void* context);
 void onButtonClick(Button& button, ButtonEvent& event);
 void handleControls(GameState& state);
+// What one BET 1 press does with the reels idle: one more coin on the bet,
+// up to the most, while coins are in hand. False when it could not.
+bool betOneCoin(GameState& state);

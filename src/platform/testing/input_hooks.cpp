@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/platform_input.h"
 #include "platform/sources.h"
 #include "platform/testing/test_hooks.h"
 
@@ -70,3 +71,5 @@ void testClearInput() {
   // An injected press must not shorten the next test's sleeps.
   lastKeyDownNs.store(INT64_MIN / 2);
 }
+
+void testRequestClose() { inputNoteCloseRequest(); }

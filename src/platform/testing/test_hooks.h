@@ -57,6 +57,8 @@ int32_t testQueuedEvents();
 std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height);
 // Resizes the open window as a window manager would.
 void testResizeWindow(int32_t width, int32_t height);
+// The player asks the window manager to close the window.
+void testRequestClose();
 // Plugs in a virtual game controller (SDL's own), presses or releases one of
 // its buttons (PadButton), and unplugs it. Returns false when SDL has none.
 bool testAttachVirtualPad();
