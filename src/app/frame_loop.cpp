@@ -6,11 +6,53 @@
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/tick.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/gfx.h"
 #include "presentation/scene.h"
 #include "presentation/speaker_mark.h"
 #include "presentation/ticker.h"
 #include "sound/sound_effects.h"
+
+namespace {
+
+// A change is written once the player has left the settings alone this long,
+// so a run of volume presses writes the file once.
+constexpr double kSettingsQuietSeconds = 1.0;
+
+float levelFor(int32_t volume) { return masterGainFor(PlayerComforts{volume, false}); }
+
+// Puts the loaded settings into effect; at their defaults this changes
+// nothing the player sees or hears.
+void applySettings(Host& host) {
+  const Settings& settings = host.settings;
+  host.comforts.volume = settings.volume;
+  host.comforts.muted = settings.muted;
+  sndSetMasterGain(masterGainFor(host.comforts));
+  sndSetSoundLevel(host.state.soundSet.slots[kSlotCasino], levelFor(settings.ambienceVolume));
+  if (optionOn(settings, Option::NotOnTop)) gfxSetKeptOnTop(false);
+}
+
+// Takes the settings as they are now and writes them when they changed and
+// have been left alone for a moment, or at the end.
+void keepSettings(Host& host, bool ending) {
+  Settings now = host.settings;
+  now.volume = host.comforts.volume;
+  now.muted = host.comforts.muted;
+  if (now != host.settings) {
+    host.settings = now;
+    host.settingsChangedAt = clockSeconds();
+  }
+  if (host.settings == host.savedSettings) return;
+  if (!ending && clockSeconds() - host.settingsChangedAt < kSettingsQuietSeconds) return;
+  std::string error;
+  if (!saveSettings(host.settings, host.settingsFile, error)) {
+    std::fprintf(stderr, "torvel-slots: settings not saved to %s: %s\n", host.settingsFile.c_str(), error.c_str());
+  }
+  // Tried once either way: a folder that cannot be written is not tried every pass.
+  host.savedSettings = host.settings;
+}
+
+}  // namespace
 
 bool hostInit(Host& host) {
   if (!gfxOpenWindow(kScreenWidth, kScreenHeight, 32, 1, false, true, 0)) {
@@ -28,6 +70,10 @@ bool hostInit(Host& host) {
   host.panel = createButtonPanel();
   initSound();
   loadSoundSet(state.soundSet);
+  host.settingsFile = settingsPath();
+  host.settings = loadSettings(host.settingsFile);
+  host.savedSettings = host.settings;
+  applySettings(host);
   setDrift(host.stars, 1.2f, 10.0f);
   tickerAppend(state, "Torvel Slots!");
   tickerAppend(state, "By Ansel Quorrigan");
@@ -47,18 +93,24 @@ bool hostFrame(Host& host) {
     }
     gfxUnlock(-1, -1);
     advanceFrame(state);
+    followSpins(host.aids, state, host.settings);
   } else {
     sleepMs(1);
   }
   // ---- Input, on every pass. The comforts come before the controls, so
   // Alt+Enter is taken there and never spins.
   handlePlayerComforts(host.comforts, state.keyLatches);
-  updateButtons(host.panel, &state);
-  handleControls(state);
-  return !keyPressedOnce(state.keyLatches, kQuitKey);
+  // While the quit question is up the machine waits for its answer.
+  if (!host.aids.askingToQuit) {
+    updateButtons(host.panel, &state);
+    handleControls(state);
+  }
+  keepSettings(host, false);
+  return !quitWanted(host.aids, state, host.settings);
 }
 
 void hostShutdown(Host& host) {
+  keepSettings(host, true);
   stopStarfield(host.stars);
   releaseGameState(host.state);
 }

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "app/frame_timer.h"
+#include "app/play_aids.h"
 #include "app/player_comforts.h"
+#include "app/settings.h"
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "presentation/starfield.h"
@@ -17,6 +19,13 @@ struct Host {
   FrameTimer timer;
   ButtonPanel panel;
   PlayerComforts comforts;
+  PlayAids aids;
+  // The settings as the player has them now, as the file last held them,
+  // where the file is, and when they last changed (clock seconds).
+  Settings settings;
+  Settings savedSettings;
+  std::string settingsFile;
+  double settingsChangedAt = 0.0;
 };
 
 // Opens the window and starts a game: the state, the starfield and its

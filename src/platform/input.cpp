@@ -78,10 +78,7 @@ void inputReleaseDeviceKeys() {
 
 void inputNoteCloseRequest() { closeRequested.store(true); }
 
-bool gfxTakeCloseRequest() {
-  inputPump();
-  return closeRequested.exchange(false);
-}
+bool gfxTakeCloseRequest() { return closeRequested.exchange(false); }
 
 void inputSetPadButton(int32_t button, bool down) {
   if (button < 0 || button >= PadButton::Count) return;

@@ -241,7 +241,8 @@ class Game:
 
     quit_key = None  # the X name of the key that ends the game, from the game's facts
 
-    def __init__(self, binary, data_dir, display, missing=(), silent_ambience=False, stdout=None, data_file=None):
+    def __init__(self, binary, data_dir, display, missing=(), silent_ambience=False, stdout=None, data_file=None,
+                 settings=None, config=None):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="torvel-e2e-")
         for name in DATA_FOLDERS:
@@ -262,7 +263,16 @@ class Game:
                 os.symlink(os.path.join(data_dir, name), os.path.join(self.folder, name))
         self.audio_path = os.path.join(self.folder, "output.raw")
         self.trace_path = os.path.join(self.folder, "trace.txt")
-        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_path)
+        # A settings folder of the game's own, never the user's: empty unless
+        # the scenario gives the settings file's text, or one it keeps
+        # between runs (config).
+        self.config_path = config or os.path.join(self.folder, "config")
+        if settings is not None:
+            os.makedirs(os.path.join(self.config_path, "torvel-slots"), exist_ok=True)
+            with open(os.path.join(self.config_path, "torvel-slots", "settings"), "w") as f:
+                f.write(settings)
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_path,
+                   XDG_CONFIG_HOME=self.config_path)
         env.pop("SDL_VIDEODRIVER", None)
         self.trace_file = open(self.trace_path, "wb")
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
