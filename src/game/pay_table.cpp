@@ -22,3 +22,18 @@ Win winFor(const std::string& combination, int32_t bet, int32_t jackpot) {
   if (combination.find(kAnyOneLetter) != std::string::npos) return {bet, false};
   return {};
 }
+
+PaidReels paidReelsFor(const std::string& combination) {
+  PaidReels paid;
+  const LetterRun run = longestPayingRun(combination);
+  if (run.length >= kShortestPayingRun) {
+    const size_t start = combination.find(std::string(static_cast<size_t>(run.length), run.letter));
+    for (size_t i = start; i < start + static_cast<size_t>(run.length); ++i) paid.reels |= 1u << i;
+    return paid;
+  }
+  for (size_t i = 0; i < combination.size(); ++i) {
+    if (combination[i] == kAnyOneLetter) paid.reels |= 1u << i;
+  }
+  paid.betReturned = paid.reels != 0;
+  return paid;
+}

@@ -63,3 +63,11 @@ struct Win {
 
 // What the counted letters pay at this bet, the jackpot standing at jackpot.
 Win winFor(const std::string& combination, int32_t bet, int32_t jackpot);
+
+// Which reels made a combination pay: the run's, or the letters that only
+// return the bet.
+struct PaidReels {
+  uint32_t reels = 0;        // bit i: reel i paid
+  bool betReturned = false;  // nothing but the bet came back
+};
+PaidReels paidReelsFor(const std::string& combination);

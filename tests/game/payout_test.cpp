@@ -160,4 +160,41 @@ TEST(PayTableEnumeration, EveryOutcomeOfEveryBetMatchesThePrintedTable) {
   EXPECT_EQ(mismatches, 0);
 }
 
+TEST(PaidReels, TheRunOrTheLettersThatReturnTheBet) {
+  struct Case {
+    const char* combination;
+    uint32_t reels;
+    bool betReturned;
+  };
+  const Case cases[] = {
+      {"AAABC", 0b00111, false}, {"BCCCC", 0b11110, false}, {"GHHHG", 0b01110, false},
+      {"DDDDD", 0b11111, false}, {"ADCDE", 0b01010, true},  {"CDC", 0b010, true},
+      {"ABCEF", 0, false},       {"@@@@@", 0, false},       {"DDAAA", 0b11100, false},
+  };
+  for (const Case& c : cases) {
+    const PaidReels paid = paidReelsFor(c.combination);
+    EXPECT_EQ(paid.reels, c.reels) << c.combination;
+    EXPECT_EQ(paid.betReturned, c.betReturned) << c.combination;
+  }
+}
+
+TEST(PaidReels, MarkSomethingExactlyWhenTheCombinationPays) {
+  std::string letters(5, ' ');
+  for (int32_t outcome = 0; outcome < 161051; ++outcome) {
+    int32_t rest = outcome;
+    for (int32_t reel = 0; reel < kReelCount; ++reel) {
+      letters[reel] = static_cast<char>(64 + rest % 11);
+      rest /= 11;
+    }
+    for (int32_t bet = 1; bet <= 3; ++bet) {
+      const std::string counted = letters.substr(0, static_cast<size_t>(bet + 2));
+      const Win win = winFor(counted, bet, 1000);
+      const PaidReels paid = paidReelsFor(counted);
+      ASSERT_EQ(paid.reels != 0, win.coins > 0) << counted;
+      ASSERT_LT(paid.reels, 1u << counted.size()) << counted;
+      ASSERT_EQ(paid.betReturned, win.coins == bet && longestPayingRun(counted).length < 3) << counted;
+    }
+  }
+}
+
 }  // namespace
