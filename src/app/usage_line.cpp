@@ -20,6 +20,12 @@ std::string joined(const std::vector<std::string>& parts, const char* between) {
   return text;
 }
 
+std::vector<std::string> optionLines() {
+  std::vector<std::string> labels;
+  for (int32_t key : kOptionLineKeys) labels.push_back(label(key));
+  return labels;
+}
+
 }  // namespace
 
 std::string usageLine() {
@@ -31,6 +37,9 @@ std::string usageLine() {
       {{label(kMuteKey)}, "mute"},
       {{label(kVolumeDownKeys[0]), label(kVolumeUpKeys[0])}, "volume"},
       {{label(kFullScreenKey), label(Key::Alt) + "+" + label(kSpinEnterKey)}, "full screen"},
+      {{label(kOptionsKey)}, "options"},
+      {optionLines(), "change an option"},
+      {{label(kStatisticsKey)}, "statistics"},
       {{label(kQuitKey)}, "quits"},
   };
   std::vector<std::string> said;

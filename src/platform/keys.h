@@ -21,6 +21,9 @@ constexpr int32_t Equals = 13;  // the + key
 constexpr int32_t KeypadMinus = 74;
 constexpr int32_t KeypadPlus = 78;
 constexpr int32_t F11 = 87;
+constexpr int32_t O = 24;
+constexpr int32_t S = 31;
+constexpr int32_t Digit1 = 2;  // up to Digit9 = 10
 }  // namespace Key
 
 // Game controller buttons, in the layout every controller is mapped to (the
@@ -50,6 +53,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"Return", "Enter", Key::Enter},    {"space", "Space", Key::Space}, {"Alt_L", "Alt", Key::Alt},
     {"m", "M", Key::M},                 {"minus", "-", Key::Minus},  {"equal", "+", Key::Equals},
     {"KP_Subtract", "-", Key::KeypadMinus}, {"KP_Add", "+", Key::KeypadPlus}, {"F11", "F11", Key::F11},
+    {"o", "O", Key::O},                 {"s", "S", Key::S},          {"1", "1", Key::Digit1},
+    {"2", "2", Key::Digit1 + 1},        {"3", "3", Key::Digit1 + 2}, {"4", "4", Key::Digit1 + 3},
+    {"5", "5", Key::Digit1 + 4},        {"6", "6", Key::Digit1 + 5}, {"7", "7", Key::Digit1 + 6},
+    {"8", "8", Key::Digit1 + 7},
 };
 
 // The named key of a scancode; nullptr for any other.
