@@ -8,6 +8,7 @@
 #include "game/tick.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/gfx.h"
+#include "presentation/overlays.h"
 #include "presentation/scene.h"
 #include "presentation/speaker_mark.h"
 #include "presentation/ticker.h"
@@ -21,6 +22,13 @@ constexpr double kSettingsQuietSeconds = 1.0;
 
 float levelFor(int32_t volume) { return masterGainFor(PlayerComforts{volume, false}); }
 
+// Puts the options into effect, at start and whenever the player changes one.
+void applyOptions(const Host& host) {
+  const Settings& settings = host.settings;
+  sndSetSoundLevel(host.state.soundSet.slots[kSlotCasino], levelFor(settings.ambienceVolume));
+  gfxSetKeptOnTop(!optionOn(settings, Option::NotOnTop));
+}
+
 // Puts the loaded settings into effect; at their defaults this changes
 // nothing the player sees or hears.
 void applySettings(Host& host) {
@@ -28,8 +36,29 @@ void applySettings(Host& host) {
   host.comforts.volume = settings.volume;
   host.comforts.muted = settings.muted;
   sndSetMasterGain(masterGainFor(host.comforts));
-  sndSetSoundLevel(host.state.soundSet.slots[kSlotCasino], levelFor(settings.ambienceVolume));
-  if (optionOn(settings, Option::NotOnTop)) gfxSetKeptOnTop(false);
+  if (settings != Settings{}) applyOptions(host);
+}
+
+// What the options draw over the frame, each only while it is turned on and
+// has something to show; at the defaults nothing.
+void drawOverlays(const Host& host, double now) {
+  const GameState& state = host.state;
+  const Settings& settings = host.settings;
+  if (optionOn(settings, Option::ShowWin) && state.flagReelsIdle != 0 && host.aids.paid.reels != 0) {
+    drawWinMarks(nullptr, host.aids.paid.reels, host.aids.paid.betReturned);
+    if (host.aids.paid.betReturned && state.bannerMode != 0 && now < state.bannerUntil)
+      drawBetBack(nullptr, state.fontHud, state.lastWin);
+  }
+  if (optionOn(settings, Option::StopCue) && state.flagStopArmed != 0) drawStopCue(nullptr, stopCueLit(now));
+  if (host.cards.shown == Card::Options) drawCard(nullptr, state.fontHud, kCardArea, optionsCard(settings, host.comforts));
+  if (host.cards.shown == Card::Statistics) drawCard(nullptr, state.fontHud, kCardArea, statisticsCard(state.stats, now));
+  if (host.aids.askingToQuit) {
+    CardText question;
+    question.title = "QUIT WITH " + std::to_string(state.coins + state.bet) + " COINS IN HAND?";
+    question.lines.push_back(std::string(keyLabel(kQuitKey)) + " or " + keyLabel(kSpinEnterKey) + ": quit");
+    question.lines.push_back("any other key: play on");
+    drawCard(nullptr, state.fontHud, kQuestionArea, question);
+  }
 }
 
 // Takes the settings as they are now and writes them when they changed and
@@ -87,6 +116,7 @@ bool hostFrame(Host& host) {
   if (isDue(host.timer)) {
     gfxLock();
     composeFrame(state, host.stars);
+    drawOverlays(host, clockSeconds());
     // Over everything else, and only while the sound setting is shown.
     if (speakerMarkDue(host.comforts, clockSeconds())) {
       drawSpeakerMark(nullptr, host.comforts.volume, kVolumeSteps, host.comforts.muted);
@@ -100,6 +130,7 @@ bool hostFrame(Host& host) {
   // ---- Input, on every pass. The comforts come before the controls, so
   // Alt+Enter is taken there and never spins.
   handlePlayerComforts(host.comforts, state.keyLatches);
+  if (handleCards(host.cards, host.settings, state.keyLatches)) applyOptions(host);
   // While the quit question is up the machine waits for its answer.
   if (!host.aids.askingToQuit) {
     updateButtons(host.panel, &state);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/cards.h"
 #include "app/frame_timer.h"
 #include "app/play_aids.h"
 #include "app/player_comforts.h"
@@ -20,6 +21,7 @@ struct Host {
   ButtonPanel panel;
   PlayerComforts comforts;
   PlayAids aids;
+  Cards cards;
   // The settings as the player has them now, as the file last held them,
   // where the file is, and when they last changed (clock seconds).
   Settings settings;

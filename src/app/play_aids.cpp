@@ -1,6 +1,10 @@
 #include "app/play_aids.h"
 
+#include <algorithm>
+#include <string>
+
 #include "game/controls.h"
+#include "game/payout.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
@@ -21,10 +25,21 @@ bool answeredNo(GameState& state) {
 }  // namespace
 
 void followSpins(PlayAids& aids, GameState& state, const Settings& settings) {
-  if (aids.wasIdle != 0 && state.flagReelsIdle == 0) aids.lastSpinBet = state.bet;
+  if (aids.wasIdle != 0 && state.flagReelsIdle == 0) {
+    aids.lastSpinBet = state.bet;
+    aids.paid = PaidReels{};
+  }
   const bool spinOver = aids.wasIdle == 0 && state.flagReelsIdle != 0;
   aids.wasIdle = state.flagReelsIdle;
-  if (!spinOver || !optionOn(settings, Option::KeepBet)) return;
+  if (!spinOver) return;
+  if (state.lastWin > 0) {
+    // The spin's own bet: the rules have taken it back to 0 by now.
+    std::string counted;
+    const int32_t reels = std::min(aids.lastSpinBet + kReelsCountedBeyondBet, kReelCount);
+    for (int32_t reel = 0; reel < reels; ++reel) counted += stopLetter(state.reelPos[reel]);
+    aids.paid = paidReelsFor(counted);
+  }
+  if (!optionOn(settings, Option::KeepBet)) return;
   while (state.bet < aids.lastSpinBet && betOneCoin(state)) {
   }
 }

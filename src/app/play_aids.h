@@ -6,11 +6,13 @@
 
 #include "app/settings.h"
 #include "game/game_state.h"
+#include "game/pay_table.h"
 
 struct PlayAids {
   int32_t lastSpinBet = 0;  // the bet of the spin under way or last played
   int32_t wasIdle = 1;      // the reels' idle flag at the last look
   bool askingToQuit = false;  // the quit question is on the machine
+  PaidReels paid;           // what made the last spin pay; nothing during a spin
 };
 
 // Called after each tick's rules: notes a spin's bet as it starts and, with

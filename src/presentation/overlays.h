@@ -19,12 +19,12 @@ struct CardText {
 };
 
 // The options and statistics cards lie over the reels; the question is smaller.
-constexpr PixelRect kCardArea = {150, 104, 500, 344};
+constexpr PixelRect kCardArea = {150, 122, 500, 298};  // between the ticker and the buttons
 constexpr PixelRect kQuestionArea = {200, 240, 400, 96};
 // Rows of text on a card, from its top: the title, then a line each.
 constexpr int32_t kCardTitleY = 12;
-constexpr int32_t kCardFirstLineY = 46;
-constexpr int32_t kCardLineStep = 22;
+constexpr int32_t kCardFirstLineY = 40;
+constexpr int32_t kCardLineStep = 20;
 constexpr int32_t kCardTextX = 18;
 
 // The card's line under (x, y) in frame pixels; -1 when none.
