@@ -12,8 +12,6 @@ constexpr uint32_t kCueLit = 0xFFFFF060u;
 constexpr uint32_t kCueDim = 0xFF806010u;
 constexpr uint32_t kPrizeMark = 0xFFFFD020u;
 constexpr uint32_t kBetBackMark = 0xFFC0C8D0u;
-constexpr int32_t kMarkGap = 2;
-constexpr int32_t kMarkHeight = 5;
 
 void fill(GfxImage* target, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
   gfxBox(target, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width - 1),
@@ -62,7 +60,7 @@ void drawStopCue(GfxImage* target, bool lit) {
 void drawWinMarks(GfxImage* target, uint32_t reels, bool betReturned) {
   for (int32_t reel = 0; reel < kReelCount; ++reel) {
     if ((reels >> reel & 1u) == 0) continue;
-    fill(target, kReelLeft + kReelStep * reel, kCentreBandBottom + kMarkGap, kReelWidth, kMarkHeight,
+    fill(target, kReelLeft + kReelStep * reel, kWinMarkTop, kReelWidth, kWinMarkHeight,
          betReturned ? kBetBackMark : kPrizeMark);
   }
 }

@@ -38,6 +38,8 @@ void drawStopCue(GfxImage* target, bool lit);
 
 // A bar under the centre band on each paying reel (bit i: reel i), silver
 // when the spin only returned the bet.
+constexpr int32_t kWinMarkTop = kCentreBandBottom + 2;
+constexpr int32_t kWinMarkHeight = 5;
 void drawWinMarks(GfxImage* target, uint32_t reels, bool betReturned);
 // Over the win banner: the bet came back, it was no prize.
 void drawBetBack(GfxImage* target, const BitmapFont& font, int32_t coins);

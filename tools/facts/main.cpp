@@ -3,8 +3,10 @@
 //   torvel-facts pay COMBINATION BET  what the letters pay: coins, or "jackpot"
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "app/cards.h"
 #include "game/tick.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
@@ -61,11 +63,37 @@ void printJson() {
       rect({kSpeakerMarkX, kSpeakerMarkY, kSpeakerMarkWidth, kSpeakerMarkHeight}).c_str());
 }
 
+// The player's options: their keys, their file names, the cards' places.
+void printOptionsJson() {
+  std::string options;
+  for (int32_t i = 0; i < kOptionCount; ++i) {
+    if (i > 0) options += ", ";
+    options += quoted(kOptionInfo[i].key);
+  }
+  std::string lineKeys;
+  for (size_t i = 0; i < std::size(kOptionLineKeys); ++i) {
+    if (i > 0) lineKeys += ", ";
+    lineKeys += quoted(keyName(kOptionLineKeys[i]));
+  }
+  std::printf(
+      "{\"options\": [%s], \"line_keys\": [%s], \"options_key\": %s, \"statistics_key\": %s,\n"
+      " \"card\": %s, \"card_text\": %s, \"options_corner\": %s, \"statistics_corner\": %s,\n"
+      " \"question\": %s, \"win_marks_top\": %d}\n",
+      options.c_str(), lineKeys.c_str(), quoted(keyName(kOptionsKey)).c_str(), quoted(keyName(kStatisticsKey)).c_str(),
+      rect(kCardArea).c_str(), pair(kCardArea.x + kCardTextX, kCardArea.y + kCardTitleY).c_str(),
+      rect(kOptionsCorner).c_str(), rect(kStatisticsCorner).c_str(), rect(kQuestionArea).c_str(),
+      kWinMarkTop);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 1) {
     printJson();
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "options") {
+    printOptionsJson();
     return 0;
   }
   if (argc == 4 && std::string(argv[1]) == "pay") {
