@@ -33,9 +33,9 @@ std::string onOff(bool on) { return on ? "on" : "off"; }
 
 // "label ..... value" in a card's width of monospaced glyphs.
 std::string row(const std::string& label, const std::string& value) {
-  constexpr size_t kWidth = 44;
   std::string text = label;
-  if (text.size() + value.size() + 1 < kWidth) text += std::string(kWidth - text.size() - value.size(), ' ');
+  if (text.size() + value.size() + 1 < kCardLineChars)
+    text += std::string(kCardLineChars - text.size() - value.size(), ' ');
   else text += ' ';
   return text + value;
 }

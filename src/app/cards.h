@@ -22,6 +22,9 @@ struct Cards {
 constexpr PixelRect kOptionsCorner = {742, 8, 50, 24};
 constexpr PixelRect kStatisticsCorner = {8, 8, 50, 24};
 
+// Characters in a card's line: a label on the left, its value on the right.
+constexpr size_t kCardLineChars = 44;
+
 // The options card's lines, in the order its number keys name them: every
 // option, then the ambience's volume.
 constexpr int32_t kOptionsCardLines = kOptionCount + 1;

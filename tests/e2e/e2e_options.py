@@ -183,6 +183,39 @@ def scenario_keep_bet_and_show_win(args, display, scene):
         game.escape(2.5)
 
 
+def scenario_statistics_card(args, display, scene):
+    """S shows this session's figures as played: two spins' bets and wins."""
+    facts_of = options(args)
+    with Game(args.game, args.data, display) as game:
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        won = []
+        for bet_key in (player.bet_one, player.bet_max):
+            player.insert_coin()
+            bet_key()
+            bet = player.bet
+            won.append((bet, player.spin()[1]))
+        game.key(facts_of["statistics_key"])
+        x, y = facts_of["card_text"]
+        step, first = facts_of["line_step"], facts_of["first_line"]
+        expected = [("Spins", "2"), ("Coins bet", str(sum(b for b, _ in won))),
+                    ("Coins won", str(sum(w for _, w in won))), ("Biggest win", str(max(w for _, w in won)))]
+        shot = None
+
+        def shows():
+            nonlocal shot
+            shot = game.screenshot()
+            return text_shown(scene, shot, "THIS SESSION", x, y) > 0.95
+        wait_for(shows, 5, 0.1, "the statistics card")
+        width = facts_of["line_chars"]
+        for row, (label, value) in enumerate(expected):
+            line = label + " " * (width - len(label) - len(value)) + value
+            share = text_shown(scene, shot, line, x, facts_of["card"][1] + first + row * step)
+            check(share > 0.95, "line %r shown at %.2f" % (line, share))
+        game.escape(2.5)
+
+
 def scenario_close_button_option(args, display, scene):
     """With close-ends-game on the close button ends the game, as Escape does."""
     with Game(args.game, args.data, display, settings=settings_text(close_ends_game=1)) as game:

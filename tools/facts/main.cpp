@@ -78,11 +78,11 @@ void printOptionsJson() {
   std::printf(
       "{\"options\": [%s], \"line_keys\": [%s], \"options_key\": %s, \"statistics_key\": %s,\n"
       " \"card\": %s, \"card_text\": %s, \"options_corner\": %s, \"statistics_corner\": %s,\n"
-      " \"question\": %s, \"win_marks_top\": %d}\n",
+      " \"question\": %s, \"win_marks_top\": %d, \"first_line\": %d, \"line_step\": %d, \"line_chars\": %zu}\n",
       options.c_str(), lineKeys.c_str(), quoted(keyName(kOptionsKey)).c_str(), quoted(keyName(kStatisticsKey)).c_str(),
       rect(kCardArea).c_str(), pair(kCardArea.x + kCardTextX, kCardArea.y + kCardTitleY).c_str(),
       rect(kOptionsCorner).c_str(), rect(kStatisticsCorner).c_str(), rect(kQuestionArea).c_str(),
-      kWinMarkTop);
+      kWinMarkTop, kCardFirstLineY, kCardLineStep, kCardLineChars);
 }
 
 }  // namespace
