@@ -1,7 +1,8 @@
 #include "app/usage_line.h"
 
-#include <vector>
+#include <algorithm>
 
+#include "app/command_line.h"
 #include "game/key_bindings.h"
 
 namespace {
@@ -28,9 +29,9 @@ std::vector<std::string> optionLines() {
 
 }  // namespace
 
-std::string usageLine() {
+Usage usage() {
   const KeyClause clauses[] = {
-      {{label(kInsertCoinKey)}, "coin"},
+      {{label(kInsertCoinKey)}, "insert a coin"},
       {{label(kBetOneKey), label(kBetMaxKey)}, "bet"},
       {{label(kSpinKey), label(kSpinSpaceKey), label(kSpinEnterKey)}, "spin"},
       {{label(kHelpKey)}, "pay table"},
@@ -40,9 +41,29 @@ std::string usageLine() {
       {{label(kOptionsKey)}, "options"},
       {optionLines(), "change an option"},
       {{label(kStatisticsKey)}, "statistics"},
-      {{label(kQuitKey)}, "quits"},
+      {{label(kQuitKey)}, "quit"},
   };
-  std::vector<std::string> said;
-  for (const KeyClause& clause : clauses) said.push_back(joined(clause.keys, "/") + " " + clause.deed);
-  return "Usage: torvel-slots   (a slot machine: " + joined(said, ", ") + ")";
+  Usage said;
+  std::vector<std::string> names;
+  for (const CommandLineOption& option : kCommandLineOptions) {
+    said.options.push_back({option.name, option.meaning});
+    names.push_back(option.name);
+  }
+  said.synopsis = std::string(kProgramName) + " [" + joined(names, " | ") + "]";
+  for (const KeyClause& clause : clauses) said.keys.push_back({joined(clause.keys, "/"), clause.deed});
+  return said;
+}
+
+std::string usageText() {
+  const Usage said = usage();
+  size_t width = 0;
+  for (const auto* entries : {&said.options, &said.keys})
+    for (const UsageEntry& entry : *entries) width = std::max(width, entry.what.size());
+  auto section = [&](const char* heading, const std::vector<UsageEntry>& entries) {
+    std::string text = std::string("\n") + heading + ":\n";
+    for (const UsageEntry& entry : entries)
+      text += "  " + entry.what + std::string(width - entry.what.size() + 2, ' ') + entry.deed + "\n";
+    return text;
+  };
+  return "Usage: " + said.synopsis + "\n" + section("Options", said.options) + section("Keys", said.keys);
 }
