@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/window_icon.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/tick.h"
@@ -89,6 +90,7 @@ bool hostInit(Host& host) {
     return false;
   }
   gfxSetTitle("Torvel Slots");
+  showWindowIcon();
   gfxBindPadButtons(kPadBindings, std::size(kPadBindings));
 
   GameState& state = host.state;

@@ -42,6 +42,9 @@ void backendSetKeptOnTop(bool onTop);
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();
+// Shows icon, pixels 0xAARRGGBB with alpha 0 where clear, as the open
+// window's icon.
+void backendSetWindowIcon(const GfxImage& icon);
 
 // ---- Audio output -----------------------------------------------------------
 

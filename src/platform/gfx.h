@@ -98,6 +98,10 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t p
                   bool onTop, int32_t refreshRate);
 // Sets the window title (at most 127 characters are kept).
 void gfxSetTitle(const std::string& title);
+// Shows icon as the open window's own icon where windows have one (the page
+// has none): key-colour pixels are clear, the others opaque. Ignored before
+// the window is open.
+void gfxSetWindowIcon(const GfxImage& icon);
 // Closes the window; also done at process exit.
 void gfxCloseWindow();
 // Text of the last window error.

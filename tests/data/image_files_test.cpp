@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/window_icon.h"
 #include "data_paths.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
@@ -28,6 +29,7 @@ const PictureCase kPictures[] = {
     {"images/slotsign.bmp", kSignArea.width, kSignArea.height, true},
     {"images/payouts.bmp", kHelpCard.width, kHelpCard.height, true},
     {"images/slotroll.bmp", kSymbolHeight, kStripHeight, true},
+    {kWindowIconFile, kWindowIconSize, kWindowIconSize, false},  // clear round its corners
 };
 
 std::vector<unsigned char> fileBytes(const std::string& path) {

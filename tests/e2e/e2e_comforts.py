@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of the player's comforts: extra SPIN keys, mute, a
-window that grows or goes full screen, and the installed package.
+window that grows or goes full screen, the window's icon, and the installed
+package.
 
     e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR]
 
@@ -20,7 +21,7 @@ import time
 
 import e2e_game
 from e2e_game import BLACK, Player
-from game_driver import Display, Game, Picture, check, unavailable, wait_for
+from game_driver import MAGENTA, Display, Game, Picture, check, unavailable, wait_for
 
 SECOND = 44100  # output frames
 SPEAKER_RIM = (0xC8, 0x9A, 0x28)
@@ -202,6 +203,52 @@ def scenario_window_scaling(args, display, scene):
         player.wait_hud()
         print("600x450: the coin button took a click at three quarters of its place")
         game.escape(2.5)
+
+
+ICON_FILE = os.path.join("images", "icon.bmp")
+
+
+def window_icon(game):
+    """The window's icon as the window manager reads it: (width, height, [0xAARRGGBB, ...]),
+    or None when the window has none."""
+    shown = subprocess.run(["xprop", "-id", str(game.window), "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
+                           capture_output=True, timeout=20, env=dict(os.environ, DISPLAY=game.display.name))
+    check(shown.returncode == 0, "xprop failed: %s" % shown.stderr.decode())
+    text = shown.stdout.decode()
+    if "=" not in text:
+        return None
+    values = [int(v) for v in text.split("=", 1)[1].split(",")]
+    return values[0], values[1], values[2:]
+
+
+def scenario_window_icon(args, display, scene):
+    """The window shows the red 7 from the data folder, pixel for pixel and clear
+    where the picture is keyed; without the picture it shows none, and either
+    way the game starts as it always has, saying nothing of the icon."""
+    if shutil.which("xprop") is None:
+        raise unavailable("xprop is missing")
+    picture = Picture.from_bmp(os.path.join(args.data, ICON_FILE))
+    drawn = [picture.pixel(x, y) for y in range(picture.height) for x in range(picture.width)]
+    check(MAGENTA in drawn and len(set(drawn)) > 16, "the icon picture is not a keyed drawing")
+    expected = (picture.width, picture.height,
+                [0 if rgb == MAGENTA else 0xFF000000 | rgb[0] << 16 | rgb[1] << 8 | rgb[2] for rgb in drawn])
+
+    def without_icon(path, source):
+        if not path.endswith(os.sep + ICON_FILE):
+            os.symlink(source, path)
+
+    for what, data_file, icon in (("with the picture", None, expected), ("without it", without_icon, None)):
+        with Game(args.game, args.data, display, data_file=data_file) as game:
+            game.wait_window()
+            Player(game, scene).wait_hud()
+            shown = window_icon(game)
+            check(shown == icon, "%s: the window's icon is %s" % (what, "none" if shown is None else
+                  "%dx%d, %d values differ" % (shown[0], shown[1],
+                                               sum(a != b for a, b in zip(shown[2], expected[2])))))
+            check(game.trace() == e2e_game.expected_start_trace(), "%s: start-up trace:\n%s" % (what, "\n".join(game.trace())))
+            said = [line for line in game.stderr().splitlines() if not line.startswith("CRITICAL:")]  # SDL's disk output
+            check(said == [], "%s: standard error %r" % (what, said))
+            game.escape(2.5)
 
 
 def scenario_installed_package(args, display, scene):

@@ -6,6 +6,7 @@
 
 #include "byte_io.h"
 #include "raster.h"
+#include "app/window_icon.h"
 #include "font_sheet.h"
 #include "icon.h"
 #include "machine.h"
@@ -62,6 +63,7 @@ bool writeDataSet(const std::string& dir, std::string* error) {
          saveBmp(renderMachine(), images + "/slotmach.bmp", error) &&
          saveBmp(renderSign(true), images + "/slotsign.bmp", error) &&
          saveBmp(renderPayCard(), images + "/payouts.bmp", error) &&
+         saveBmp(renderWindowIcon(), dir + "/" + kWindowIconFile, error) &&
          saveFont(dir + "/OCRAEXT_14", hudFontSpec(), error) &&
          saveFont(dir + "/Arial_22", titleFontSpec(), error) &&
          saveWav(synthCasinoAmbience(), sounds + "/casino.wav", error) &&

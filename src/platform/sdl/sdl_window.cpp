@@ -280,3 +280,14 @@ void backendSetKeptOnTop(bool onTop) {
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
 std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
+
+void backendSetWindowIcon(const GfxImage& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  for (int32_t y = 0; y < icon.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                icon.pixels.data() + static_cast<size_t>(y) * icon.width, static_cast<size_t>(icon.width) * 4);
+  }
+  SDL_SetWindowIcon(window.sdl, surface);
+  SDL_FreeSurface(surface);
+}

@@ -230,6 +230,9 @@ std::string backendWindowTitle() {
   return title;
 }
 
+// The page's tab shows the page's own icon; the canvas has none.
+void backendSetWindowIcon(const GfxImage& /*icon*/) {}
+
 // The whole page goes full screen, so the canvas keeps its shape and its
 // crisp scale there. Browsers allow it only soon after a key press or click,
 // which is what asks for it.
