@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -251,9 +252,24 @@ def scenario_window_icon(args, display, scene):
             game.escape(2.5)
 
 
+PROGRAM = "usr/games/torvel-slots"  # Debian's place for a game
+DATA = "usr/share/games/torvel-slots"
+
+
+def lintian_says(deb):
+    """lintian's tags for the package, errors and warnings among them."""
+    if shutil.which("lintian") is None:
+        raise unavailable("lintian is missing")
+    said = subprocess.run(["lintian", "--no-tag-display-limit", deb], capture_output=True, timeout=300)
+    tags = [line for line in said.stdout.decode().splitlines() if re.match(r"^[A-Z]: ", line)]
+    print("lintian: %s" % ("; ".join(tags) or "no tags"))
+    return said.returncode, tags
+
+
 def scenario_installed_package(args, display, scene):
-    """Builds the .deb, unpacks it into a scratch root and starts the game there
-    from a folder without any data: it must find its installed data."""
+    """Builds the .deb, which lintian accepts with no error or warning, unpacks
+    it into a scratch root and starts the game there from a folder without any
+    data: it must find its installed data, icon included."""
     if shutil.which("cpack") is None or shutil.which("dpkg-deb") is None:
         raise unavailable("cpack or dpkg-deb is missing")
     scratch = tempfile.mkdtemp(prefix="torvel-package-")
@@ -266,14 +282,26 @@ def scenario_installed_package(args, display, scene):
         check(len(debs) == 1, "cpack made %s" % debs)
         deb = os.path.join(scratch, "out", debs[0])
         contents = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, timeout=60).stdout.decode()
-        for path in ("./usr/bin/torvel-slots", "./usr/share/applications/torvel-slots.desktop",
-                     "./usr/share/icons/hicolor/128x128/apps/torvel-slots.png",
-                     "./usr/share/torvel-slots/images/slotmach.bmp", "./usr/share/torvel-slots/sounds/casino.wav",
-                     "./usr/share/torvel-slots/OCRAEXT_14/font.descriptor"):
-            check(path in contents, "%s is not in the package" % path)
+        for path in (PROGRAM, "usr/share/applications/torvel-slots.desktop",
+                     "usr/share/icons/hicolor/128x128/apps/torvel-slots.png", DATA + "/images/slotmach.bmp",
+                     DATA + "/" + ICON_FILE, DATA + "/sounds/casino.wav", DATA + "/OCRAEXT_14/font.descriptor",
+                     "usr/share/man/man6/torvel-slots.6.gz", "usr/share/doc/torvel-slots/copyright",
+                     "usr/share/doc/torvel-slots/changelog.gz"):
+            check(" ./%s\n" % path in contents, "%s is not in the package" % path)
+        status, tags = lintian_says(deb)
+        check(status == 0 and not [t for t in tags if t[0] in "EW"], "lintian: status %d, %s" % (status, tags))
+
         root = os.path.join(scratch, "root")
         check(subprocess.run(["dpkg-deb", "-x", deb, root], timeout=60).returncode == 0, "dpkg-deb -x failed")
-        installed = os.path.join(root, "usr", "bin", "torvel-slots")
+        entry = os.path.join(root, "usr/share/applications/torvel-slots.desktop")
+        if shutil.which("desktop-file-validate") is None:
+            raise unavailable("desktop-file-validate is missing")
+        valid = subprocess.run(["desktop-file-validate", entry], capture_output=True, timeout=20)
+        check(valid.returncode == 0 and not valid.stdout, "desktop-file-validate: %r" % valid.stdout)
+        execs = [line for line in open(entry).read().splitlines() if line.startswith("Exec=")]
+        check(execs == ["Exec=/" + PROGRAM], "the menu entry starts %s" % execs)
+
+        installed = os.path.join(root, PROGRAM)
         version = subprocess.run([installed, "--version"], capture_output=True, timeout=20)
         check(version.returncode == 0 and version.stdout.decode().startswith("torvel-slots "),
               "--version: status %d, %r" % (version.returncode, version.stdout))
@@ -285,6 +313,7 @@ def scenario_installed_package(args, display, scene):
             player = Player(game, scene)
             player.wait_hud()  # the fonts and the machine, from the installed folder
             check(game.trace() == e2e_game.expected_start_trace(), "start-up trace:\n" + "\n".join(game.trace()))
+            check(window_icon(game) is not None, "the installed game's window has no icon")
             game.escape(2.5)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
