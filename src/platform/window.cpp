@@ -108,7 +108,9 @@ void gfxSetTitle(const std::string& title) {
 void gfxSetWindowIcon(const GfxImage& icon) {
   if (!windowOpen.load() || icon.width <= 0 || icon.height <= 0) return;
   GfxImage shown = icon;
-  for (uint32_t& pixel : shown.pixels) pixel = (pixel & 0xFFFFFFu) == (kKeyColour & 0xFFFFFFu) ? 0 : pixel | 0xFF000000u;
+  for (uint32_t& pixel : shown.pixels) {
+    pixel = (pixel & 0xFFFFFFu) == (kKeyColour & 0xFFFFFFu) ? 0 : pixel | 0xFF000000u;
+  }
   backendSetWindowIcon(shown);
 }
 

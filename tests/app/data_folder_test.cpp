@@ -57,13 +57,15 @@ TEST_F(DataFolder, AFileNamedLikeADataFolderDoesNotCount) {
   EXPECT_EQ(chooseDataFolder({folder("work"), folder("bin")}), folder("bin"));
 }
 
+// Debian keeps a game in /usr/games and its data in /usr/share/games.
 TEST(DataFolderCandidates, WorkingDirectoryFirstThenBesideTheProgramThenInstalled) {
   const std::vector<std::string> candidates = dataFolderCandidates();
   ASSERT_EQ(candidates.size(), 3u);
   EXPECT_EQ(candidates[0], ".");
   const fs::path program = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(candidates[1], program.parent_path().string());
-  EXPECT_EQ(candidates[2], (program.parent_path() / ".." / "share" / "torvel-slots").lexically_normal().string());
+  const fs::path installed = program.parent_path() / ".." / "share" / "games" / "torvel-slots";
+  EXPECT_EQ(candidates[2], installed.lexically_normal().string());
 }
 
 }  // namespace
