@@ -65,6 +65,10 @@ TEST(UsageText, NamesEachBoundKeyWithWhatItDoes) {
       {label(kVolumeUpKeys[1]), "volume"},
       {label(kFullScreenKey), "full screen"},
       {label(Key::Alt) + "+" + label(kSpinEnterKey), "full screen"},
+      {label(kOptionsKey), "options"},
+      {label(kOptionLineKeys[0]), "change an option"},
+      {label(kOptionLineKeys[std::size(kOptionLineKeys) - 1]), "change an option"},
+      {label(kStatisticsKey), "statistics"},
       {label(kQuitKey), "quit"},
   };
   for (const auto& c : cases) {
