@@ -6,8 +6,10 @@
 #include <string>
 
 constexpr int32_t kMaxBet = 3;
-// A bet of b counts the first b + 2 reels.
 constexpr int32_t kReelsCountedBeyondBet = 2;
+// Reels a bet counts, from the left: 3, 4 or all 5 for bets 1 to 3. The
+// payout, the bet lights and the pay card all read it here.
+constexpr int32_t countedReels(int32_t bet) { return bet + kReelsCountedBeyondBet; }
 constexpr int32_t kJackpotStart = 1000;
 // The letter that pays the bet back when it shows anywhere on a counted reel.
 constexpr char kAnyOneLetter = 'D';

@@ -14,7 +14,7 @@ char stopLetter(int32_t reelPosition) {
 std::string spinCombination(const GameState& state) {
   std::string letters(kReelCount, ' ');
   for (int32_t reel = 0; reel < kReelCount; ++reel) letters[reel] = stopLetter(state.reelPos[reel]);
-  return letters.substr(0, static_cast<size_t>(std::clamp(state.bet + kReelsCountedBeyondBet, 0, kReelCount)));
+  return letters.substr(0, static_cast<size_t>(std::clamp(countedReels(state.bet), 0, kReelCount)));
 }
 
 int32_t evaluatePayout(GameState& state) {

@@ -17,7 +17,7 @@ constexpr uint32_t kBlack = 0x00000000u;
 // Reels lit for each betLines value: 3, 4 or 5 from the left.
 bool reelLit(int32_t betLines, int32_t reel) {
   if (betLines < 1 || betLines > kMaxBet) return false;
-  return reel < betLines + kReelsCountedBeyondBet;
+  return reel < countedReels(betLines);
 }
 
 // Strip rows for the part of a reel window at window rectangle part, in up

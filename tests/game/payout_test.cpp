@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/pay_table.h"
 #include "game/payout.h"
 #include "game/rules_support.h"
 #include "platform/testing/test_hooks.h"
@@ -35,7 +36,7 @@ TEST_P(PayTable, PaysAndTraces) {
   EXPECT_EQ(evaluatePayout(state), c.expectedWin);
   EXPECT_EQ(state.lastWin, c.expectedWin);
   EXPECT_EQ(state.jackpot, c.jackpotAfter);
-  const std::string combination = std::string(c.reels).substr(0, static_cast<size_t>(c.bet + 2));
+  const std::string combination = std::string(c.reels).substr(0, static_cast<size_t>(countedReels(c.bet)));
   ASSERT_EQ(trace.lines.size(), 2u);
   EXPECT_EQ(trace.lines[0], "Combo " + combination);
   EXPECT_EQ(trace.lines[1], "Winnings=" + std::to_string(c.expectedWin));
@@ -108,7 +109,7 @@ const std::map<char, Prize>& printedPayTable() {
 
 // Longest stretch of one letter on the counted reels, looked up in the table.
 int32_t expectedPayout(const std::string& letters, int32_t bet, int32_t jackpot) {
-  const size_t counted = static_cast<size_t>(bet + 2);
+  const size_t counted = static_cast<size_t>(countedReels(bet));
   char bestLetter = 0;
   int32_t bestLength = 0;
   for (size_t start = 0; start < counted;) {

@@ -116,7 +116,7 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
         lightsToggledAt = clockSeconds();
       }
       for (int32_t reel = 0; reel < 5; ++reel) {
-        const bool lit = !lightsDark && state.betLines >= 1 && reel < state.betLines + kReelsCountedBeyondBet;
+        const bool lit = !lightsDark && state.betLines >= 1 && reel < countedReels(state.betLines);
         drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
                        kBetLightBottom, lit ? 0x0000FF00u : 0u);
       }

@@ -7,6 +7,7 @@
 #include "art_util.h"
 #include "machine.h"
 #include "symbol_art.h"
+#include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/pay_table.h"
 #include "game/symbols.h"
@@ -34,8 +35,16 @@ std::vector<std::string> keyLines() {
               label(kFullScreenKey) + " or " + label(Key::Alt) + "+" + label(kSpinEnterKey) + " full screen"};
 }
 
+// "BET 1 counts reels 1-3"; the bet that counts every reel plays for the jackpot.
+std::string betText(int32_t bet) {
+  const int32_t counted = countedReels(bet);
+  const std::string head = "BET " + std::to_string(bet) + " counts ";
+  if (counted < kReelCount) return head + "reels 1-" + std::to_string(counted);
+  return head + "all " + std::to_string(counted) + ": JACKPOT!";
+}
+
 void drawBetReels(cairo_t* cr, double x, double baseline, int litReels) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kReelCount; ++i) {
     cairo_rectangle(cr, x + i * 9, baseline - 8, 7, 9);
     setRgb(cr, i < litReels ? 0x20E040 : 0x303030);
     cairo_fill(cr);
@@ -85,13 +94,11 @@ Raster renderPayCard() {
   setRgb(cr, 0xF4F0E8);
   textCentred(cr, "No row? Any 7 on a counted reel pays the bet.", kCardWidth / 2.0, y);
   y += 15;
-  const char* const bets[3] = {"BET 1 counts reels 1-3", "BET 2 counts reels 1-4",
-                               "BET 3 counts all 5: JACKPOT!"};
-  for (int b = 0; b < 3; ++b) {
-    drawBetReels(cr, 22, y, b + 3);
-    setRgb(cr, b == 2 ? 0xFFD040 : 0xF4F0E8);
+  for (int32_t bet = 1; bet <= kMaxBet; ++bet) {
+    drawBetReels(cr, 22, y, countedReels(bet));
+    setRgb(cr, bet == kMaxBet ? 0xFFD040 : 0xF4F0E8);
     cairo_move_to(cr, 72, y);
-    cairo_show_text(cr, bets[b]);
+    cairo_show_text(cr, betText(bet).c_str());
     y += 13;
   }
   y += 5;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/pay_table.h"
 #include "game/payout.h"
 #include "game/reels.h"
 
@@ -88,9 +89,7 @@ const SlowTable& slowTable() {
   return table;
 }
 
-// Reels a bet counts, and table entries per bet: every combination of stops.
-int32_t countedReels(int32_t bet) { return bet + kReelsCountedBeyondBet; }
-
+// Table entries per bet: every combination of stops on the counted reels.
 struct PayoutTable {
   std::array<std::vector<int32_t>, kMaxBet> byBet;
   PayoutTable() {

@@ -8,6 +8,7 @@
 #include "game/controls.h"
 #include "game/tick.h"
 #include "game/game_state.h"
+#include "game/pay_table.h"
 #include "game/payout.h"
 #include "game/reels.h"
 #include "par_fast.h"
@@ -158,7 +159,7 @@ SpinRecord recordOf(const SpinEnd& end, int32_t bet, int64_t cycleTicks) {
   record.stoppedByPress = end.pressed;
   for (int32_t reel = 0; reel < kParReels; ++reel) {
     record.stops[reel] = end.positions[reel] / kSymbolHeight;
-    if (reel < bet + kReelsCountedBeyondBet) record.combination += stopLetter(end.positions[reel]);
+    if (reel < countedReels(bet)) record.combination += stopLetter(end.positions[reel]);
   }
   record.payClass = payClassOf(record.combination);
   record.payoutAt1000 = record.payClass == kJackpotClass ? kJackpotStartValue : record.payout;
