@@ -63,7 +63,7 @@ Button createButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
 ButtonPanel createButtonPanel() {
   ButtonPanel panel;
   for (int32_t id = 0; id < kButtonCount; ++id)
-    panel.buttons[id] = createButton(id, kButtonX[id], kButtonY, kButtonWidth, kButtonHeight, onButtonClick);
+    panel.buttons[id] = createButton(id, kButtons[id].x, kButtonY, kButtonWidth, kButtonHeight, onButtonClick);
   return panel;
 }
 
@@ -94,14 +94,8 @@ void updateButton(Button& button, int32_t& lastButtons, void* context) {
 
 void onButtonClick(Button& button, ButtonEvent& event) {
   auto* state = static_cast<GameState*>(event.userData);
-  if (state == nullptr) return;
-  switch (button.id) {
-    case 0: state->pendingAction = kActionInsertCoin; break;
-    case 1: state->pendingAction = kActionBetOne; break;
-    case 2: state->pendingAction = kActionBetMax; break;
-    case 3: state->pendingAction = kActionSpin; break;
-    default: break;
-  }
+  if (state == nullptr || button.id < 0 || button.id >= kButtonCount) return;
+  state->pendingAction = kButtons[button.id].action;
 }
 
 void handleControls(GameState& state) {

@@ -4,16 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "game/buttons.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
-#include "game/machine_layout.h"
 #include "platform/gfx.h"
-
-// What a button click leaves in GameState::pendingAction for handleControls.
-constexpr int32_t kActionInsertCoin = 2;
-constexpr int32_t kActionBetOne = 3;
-constexpr int32_t kActionBetMax = 4;
-constexpr int32_t kActionSpin = 5;
 
 struct ButtonEvent {
   int32_t mouseX = 0;
@@ -45,7 +39,7 @@ struct ButtonPanel {
   int32_t lastButtons = 0;
 };
 
-// The machine's four buttons, ids 0 to 3: insert coin, bet one, bet max, spin.
+// The machine's buttons, with the ids and places of the button table.
 ButtonPanel createButtonPanel();
 // Polls the mouse for one button; lastButtons is the panel's.
 void updateButton(Button& button, int32_t& lastButtons, void* context);

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "game/buttons.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
 
-// The keys of the machine's actions.
-constexpr int32_t kInsertCoinKey = Key::F1;
-constexpr int32_t kBetOneKey = Key::F2;
-constexpr int32_t kBetMaxKey = Key::F3;
-constexpr int32_t kSpinKey = Key::F4;
+// The keys of the machine's actions; the buttons' keys are the button table's.
+constexpr int32_t kInsertCoinKey = kButtons[kCoinButton].key;
+constexpr int32_t kBetOneKey = kButtons[kBetOneButton].key;
+constexpr int32_t kBetMaxKey = kButtons[kBetMaxButton].key;
+constexpr int32_t kSpinKey = kButtons[kSpinButton].key;
 constexpr int32_t kHelpKey = Key::F12;
 constexpr int32_t kQuitKey = Key::Escape;
 // Extra SPIN keys for keyboards that need Fn for F4; Enter with Alt held is

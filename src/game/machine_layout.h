@@ -1,6 +1,6 @@
 // Where everything sits on the screen: what the game draws over the machine
-// picture, the picture's own areas that must line up with it, and the
-// buttons. The game, the data generator and the tests read it here.
+// picture and the picture's own areas that must line up with it (the buttons
+// are in buttons.h). The game, the data generator and the tests read it here.
 #pragma once
 
 #include <cstdint>
@@ -48,13 +48,6 @@ constexpr int32_t kCentreBandLeft = 160;
 constexpr int32_t kCentreBandTop = 284;
 constexpr int32_t kCentreBandRight = 644;
 constexpr int32_t kCentreBandBottom = 294;
-
-// Buttons 0 to 3: insert coin, bet one, bet max, spin. Both edges belong to a button.
-constexpr int32_t kButtonCount = 4;
-constexpr int32_t kButtonX[kButtonCount] = {148, 290, 432, 572};
-constexpr int32_t kButtonY = 425;
-constexpr int32_t kButtonWidth = 44;
-constexpr int32_t kButtonHeight = 30;
 
 // The ticker line: text centred on kTickerCentreX as if every glyph were
 // kTickerGlyphWidth pixels wide.

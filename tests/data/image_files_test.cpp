@@ -6,6 +6,7 @@
 
 #include "app/window_icon.h"
 #include "data_paths.h"
+#include "game/buttons.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 #include "platform/gfx.h"
@@ -130,7 +131,7 @@ TEST_F(MachinePicture, OpaqueBehindSignTickerReelsAndButtons) {
   // Opaque behind the sign, so the sign really disappears in its dark phase.
   EXPECT_EQ(countKey(kSignArea, true), 0u);
   EXPECT_EQ(countKey(kBetLightsArea, true), 0u);
-  for (int x : kButtonX) EXPECT_EQ(countKey({x, kButtonY, kButtonWidth, kButtonHeight}, true), 0u) << x;
+  for (const MachineButton& button : kButtons) EXPECT_EQ(countKey(buttonArea(button), true), 0u) << button.name;
   // The ticker glass is one dark colour wherever text can fall.
   const PixelRect text = {kTickerStrip.x, kTickerTop, kTickerStrip.width, 28};
   size_t other = 0;
@@ -142,7 +143,8 @@ TEST_F(MachinePicture, OpaqueBehindSignTickerReelsAndButtons) {
 
 TEST_F(MachinePicture, ButtonsStandOutFromTheDeck) {
   // A drawn button differs from the deck just outside it.
-  for (int x : kButtonX) {
+  for (const MachineButton& button : kButtons) {
+    const int x = button.x;
     uint32_t inside = pixelAt(machine, x + kButtonWidth / 2, kButtonY + 4);
     uint32_t outside = pixelAt(machine, x + kButtonWidth + 8, kButtonY + 4);
     EXPECT_NE(inside, outside) << x;

@@ -36,7 +36,7 @@ class Controls : public ::testing::Test {
   static void mouse(int32_t x, int32_t y, int32_t bits) { testSetMouse(GfxMouseState{x, y, 0, bits, 0}); }
   static void mouseAway() { testSetMouse(GfxMouseState{}); }
   static void mouseOver(int32_t id, int32_t bits) {
-    mouse(kButtonX[id] + kButtonWidth / 2, kButtonY + kButtonHeight / 2, bits);
+    mouse(kButtons[id].x + kButtonWidth / 2, kButtonY + kButtonHeight / 2, bits);
   }
   static void key(int32_t scancode, bool down) { testSetKey(scancode, down); }
   void tap(int32_t scancode) {
@@ -63,7 +63,7 @@ TEST_F(Controls, BothEdgesBelongToTheButton) {
     int32_t x, y;
     bool hit;
   };
-  const int32_t left = kButtonX[0], top = kButtonY, right = left + kButtonWidth, bottom = top + kButtonHeight;
+  const int32_t left = kButtons[kCoinButton].x, top = kButtonY, right = left + kButtonWidth, bottom = top + kButtonHeight;
   const int32_t middleX = left + kButtonWidth / 2, middleY = top + kButtonHeight / 2;
   const Point points[] = {{left, top, true},          {right, bottom, true},      {right, top, true},
                           {left, bottom, true},       {right + 1, top, false},    {left, bottom + 1, false},

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "game/buttons.h"
 #include "game/key_bindings.h"
-#include "game/machine_layout.h"
 #include "platform/gfx.h"
 #include "platform/testing/test_hooks.h"
 
@@ -69,7 +69,7 @@ void playRandomly(double seconds, uint32_t seed) {
     if (pick < 7) {
       holdKey(keys[pick], 20 + static_cast<int>(random() % 60));
     } else {
-      const int32_t x = kButtonX[random() % kButtonCount] + static_cast<int32_t>(random() % (kButtonWidth + 1));
+      const int32_t x = kButtons[random() % kButtonCount].x + static_cast<int32_t>(random() % (kButtonWidth + 1));
       click(x, kButtonY + static_cast<int32_t>(random() % (kButtonHeight + 1)));
     }
     pause(static_cast<int>(random() % 200));

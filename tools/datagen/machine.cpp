@@ -4,19 +4,21 @@
 
 #include "art_text.h"
 #include "art_util.h"
-#include "game/key_bindings.h"
+#include "game/buttons.h"
 #include "game/machine_layout.h"
 #include "sign.h"
 
-const char* const kButtonLabels[4] = {"COIN", "BET 1", "MAX", "SPIN"};
-const char* const kButtonKeys[4] = {keyLabel(kInsertCoinKey), keyLabel(kBetOneKey), keyLabel(kBetMaxKey),
-                                    keyLabel(kSpinKey)};
-
 namespace {
-const char* const kButtonHints[4] = {"INSERT COIN", "BET ONE", "BET MAX", "SPIN / STOP"};
-const uint32_t kButtonTop[4] = {0xFFF070, 0x80C8FF, 0xFFC070, 0x90FF90};
-const uint32_t kButtonBottom[4] = {0xC89000, 0x1050C0, 0xC05000, 0x108030};
-const uint32_t kButtonText[4] = {0x3A2800, 0xFFFFFF, 0x3A1400, 0xFFFFFF};
+// Each button's cap, in the button table's order: gradient top and bottom, label.
+struct CapColours {
+  uint32_t top, bottom, text;
+};
+const CapColours kCapColours[kButtonCount] = {
+    {0xFFF070, 0xC89000, 0x3A2800},
+    {0x80C8FF, 0x1050C0, 0xFFFFFF},
+    {0xFFC070, 0xC05000, 0x3A1400},
+    {0x90FF90, 0x108030, 0xFFFFFF},
+};
 
 void cabinetPath(cairo_t* cr) {
   roundedRect(cr, 150, 2, 500, 100, 26);               // crown around the sign
@@ -100,14 +102,16 @@ void drawControlDeck(cairo_t* cr) {
   fillGold(cr, 420, 422);
   cairo_rectangle(cr, 134, 486, 532, 2);
   fillGold(cr, 486, 488);
-  for (int i = 0; i < 4; ++i) {
-    const double x = kButtonX[i], y = kButtonY, w = kButtonWidth, h = kButtonHeight;
+  for (int i = 0; i < kButtonCount; ++i) {
+    const MachineButton& button = kButtons[i];
+    const CapColours& colours = kCapColours[i];
+    const double x = button.x, y = kButtonY, w = kButtonWidth, h = kButtonHeight;
     // Shadow ring, then the cap with a bevel.
     roundedRect(cr, x - 2, y - 2, w + 4, h + 4, 7);
     setRgb(cr, 0x050505);
     cairo_fill(cr);
     roundedRect(cr, x, y, w, h, 5);
-    fillVertical(cr, y, y + h, kButtonTop[i], kButtonBottom[i]);
+    fillVertical(cr, y, y + h, colours.top, colours.bottom);
     roundedRect(cr, x + 3, y + 2, w - 6, h / 2.0 - 2, 4);
     setRgb(cr, 0xFFFFFF, 0.28);
     cairo_fill(cr);
@@ -116,17 +120,17 @@ void drawControlDeck(cairo_t* cr) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     useArtFont(cr, ArtFont::SansBold, 11);
-    setRgb(cr, kButtonText[i]);
-    textCentred(cr, kButtonLabels[i], x + w / 2, y + h / 2 + 4);
+    setRgb(cr, colours.text);
+    textCentred(cr, button.label, x + w / 2, y + h / 2 + 4);
     // Key hint and what the button does.
     useArtFont(cr, ArtFont::SansBold, 10);
     roundedRect(cr, x + w / 2 - 10, 460, 20, 13, 2);
     fillVertical(cr, 460, 473, 0xE8E8EC, 0x9A9AA2);
     setRgb(cr, 0x101014);
-    textCentred(cr, kButtonKeys[i], x + w / 2, 470.5);
+    textCentred(cr, keyLabel(button.key), x + w / 2, 470.5);
     useArtFont(cr, ArtFont::SansBold, 8);
     setRgb(cr, 0xD8C8A0);
-    textCentred(cr, kButtonHints[i], x + w / 2, 483);
+    textCentred(cr, button.hint, x + w / 2, 483);
   }
   // Studs between the buttons.
   for (double x : {241.0, 383.0, 524.0}) {

@@ -3,9 +3,4 @@
 
 #include "raster.h"
 
-// Button labels in position order: insert coin, bet one, bet max, spin.
-extern const char* const kButtonLabels[4];
-// Their hot keys.
-extern const char* const kButtonKeys[4];
-
 Raster renderMachine();

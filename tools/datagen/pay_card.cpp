@@ -7,6 +7,7 @@
 #include "art_util.h"
 #include "machine.h"
 #include "symbol_art.h"
+#include "game/buttons.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/pay_table.h"
@@ -27,9 +28,10 @@ std::string label(int32_t scancode) { return keyLabel(scancode); }
 // The card's lines on the keys, each key by the label on it.
 std::vector<std::string> keyLines() {
   std::string buttons;
-  for (int i = 0; i < 3; ++i) buttons += std::string(kButtonKeys[i]) + " " + kButtonLabels[i] + "   ";
+  for (const MachineButton& button : kButtons)
+    if (button.action != kActionSpin) buttons += label(button.key) + " " + button.label + "   ";
   return {buttons + label(kHelpKey) + " this card",
-          std::string(kButtonLabels[3]) + ": " + label(kSpinKey) + ", " + label(kSpinSpaceKey) + " or " +
+          std::string(kButtons[kSpinButton].label) + ": " + label(kSpinKey) + ", " + label(kSpinSpaceKey) + " or " +
               label(kSpinEnterKey) + "   " + label(kQuitKey) + " quits",
           label(kMuteKey) + " mute   " + label(kVolumeDownKeys[0]) + " " + label(kVolumeUpKeys[0]) + " volume   " +
               label(kFullScreenKey) + " or " + label(Key::Alt) + "+" + label(kSpinEnterKey) + " full screen"};

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "app/cards.h"
-#include "game/tick.h"
+#include "game/buttons.h"
 #include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
 #include "game/symbols.h"
+#include "game/tick.h"
 #include "presentation/speaker_mark.h"
 
 namespace {
@@ -29,10 +30,9 @@ std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
 void printJson() {
   const GameState fresh;
   std::string buttons;
-  const char* const buttonNames[kButtonCount] = {"coin", "bet_one", "bet_max", "spin"};
-  for (int32_t id = 0; id < kButtonCount; ++id) {
-    if (id > 0) buttons += ", ";
-    buttons += quoted(buttonNames[id]) + ": " + rect({kButtonX[id], kButtonY, kButtonWidth, kButtonHeight});
+  for (const MachineButton& button : kButtons) {
+    if (!buttons.empty()) buttons += ", ";
+    buttons += quoted(button.name) + ": " + rect(buttonArea(button));
   }
   std::printf(
       "{\n"
