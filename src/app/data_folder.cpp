@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/data_set.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kDataFolders[] = {"images", "sounds", "OCRAEXT_14", "Arial_22"};
 
 bool holdsData(const fs::path& folder) {
   std::error_code error;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/window_icon.h"
+#include "game/data_set.h"
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/tick.h"
@@ -100,7 +101,7 @@ bool hostInit(Host& host) {
   host.timer = createFrameTimer(kFrameRate);
   host.panel = createButtonPanel();
   initSound();
-  loadSoundSet(state.soundSet);
+  loadSoundSet(state.soundSet, effectFiles());
   host.settingsFile = settingsPath();
   host.settings = loadSettings(host.settingsFile);
   host.savedSettings = host.settings;

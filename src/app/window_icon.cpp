@@ -1,9 +1,10 @@
 #include "app/window_icon.h"
 
+#include "game/data_set.h"
 #include "platform/gfx.h"
 
 void showWindowIcon() {
   GfxImage* icon = gfxCreateImage(kWindowIconSize, kWindowIconSize);
-  if (icon && gfxLoadBmp(kWindowIconFile, icon)) gfxSetWindowIcon(*icon);
+  if (icon && gfxLoadBmp(imagePath(kWindowIconImage), icon)) gfxSetWindowIcon(*icon);
   gfxDestroyImage(icon);
 }

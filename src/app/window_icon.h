@@ -1,10 +1,9 @@
 // The window's own icon: the red 7 the data generator draws, as a picture in
-// the data folder.
+// the data folder (kWindowIconImage in game/data_set.h).
 #pragma once
 
 #include <cstdint>
 
-constexpr const char* kWindowIconFile = "images/icon.bmp";
 constexpr int32_t kWindowIconSize = 64;  // pixels a side
 
 // Shows the icon on the open window. Without a readable file the window has

@@ -2,21 +2,22 @@
 
 #include <limits>
 
+#include "game/data_set.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 
 void constructGameState(GameState& state) {
   // The same folder twice: two independent copies, only fontHud is recoloured.
-  state.fontHud = loadBitmapFont("OCRAEXT_14");
-  state.fontWin = loadBitmapFont("OCRAEXT_14");
-  state.fontTitle = loadBitmapFont("Arial_22");
+  state.fontHud = loadBitmapFont(kHudFontFolder);
+  state.fontWin = loadBitmapFont(kHudFontFolder);
+  state.fontTitle = loadBitmapFont(kTitleFontFolder);
   createGameImages(state);
 
   // Results ignored: a missing picture leaves its image in the key colour.
-  gfxLoadBmp("images/slotroll.bmp", state.imgReelStrip);
-  gfxLoadBmp("images/slotmach.bmp", state.imgMachine);
-  gfxLoadBmp("images/slotsign.bmp", state.imgSign);
-  gfxLoadBmp("images/payouts.bmp", state.imgPayouts);
+  gfxLoadBmp(imagePath(kReelStripImage), state.imgReelStrip);
+  gfxLoadBmp(imagePath(kMachineImage), state.imgMachine);
+  gfxLoadBmp(imagePath(kSignImage), state.imgSign);
+  gfxLoadBmp(imagePath(kPayCardImage), state.imgPayouts);
 }
 
 void createGameImages(GameState& state) {

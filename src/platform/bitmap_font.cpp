@@ -68,7 +68,7 @@ uint8_t fontHeaderByte(const GfxImage& image, int32_t k) {
 
 BitmapFont loadBitmapFont(const std::string& name) {
   BitmapFont font;
-  font.image = loadFontImage(name + "\\font.bmp");
+  font.image = loadFontImage(name + "\\" + kFontSheetFile);
   return font;
 }
 

@@ -22,7 +22,12 @@ constexpr int64_t kMaxFontSheetPixels = int64_t{1} << 22;
 // Largest descriptor read: 256 glyph lines of seven numbers take a few KB.
 constexpr uint64_t kMaxDescriptorBytes = 1ull << 20;
 
-// Builds a font from its folder name: loadFontImage(name + "\font.bmp").
+// A font folder holds its glyph sheet and, under the sheet's name with
+// ".descriptor" for ".bmp", the descriptor.
+constexpr const char* kFontSheetFile = "font.bmp";
+constexpr const char* kFontDescriptorFile = "font.descriptor";
+
+// Builds a font from its folder name: loadFontImage(name + "\\" + kFontSheetFile).
 BitmapFont loadBitmapFont(const std::string& name);
 // Reads the sheet at path and its descriptor beside it; nullptr on failure.
 GfxImage* loadFontImage(const std::string& path);

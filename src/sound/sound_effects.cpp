@@ -25,12 +25,8 @@ int32_t loadSound(const std::string& path) {
   return handle;
 }
 
-void loadSoundSet(SoundSet& sounds) {
-  sounds.slots[kSlotCasino] = loadSound("sounds\\casino.wav");
-  sounds.slots[kSlotSlotPayoff] = loadSound("sounds\\slot_payoff.wav");
-  sounds.slots[kSlotCoinDrop] = loadSound("sounds\\coin_drop.wav");
-  sounds.slots[kSlotSpinStop] = loadSound("sounds\\spinstop.wav");
-  sounds.slots[kSlotPayout] = loadSound("sounds\\payout.wav");
+void loadSoundSet(SoundSet& sounds, const std::vector<EffectFile>& files) {
+  for (const EffectFile& file : files) sounds.slots[file.slot] = loadSound(file.path);
 }
 
 void keepAmbience(int32_t handle) {

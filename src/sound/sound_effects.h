@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Sound handles of the effects; only slots 1 to 5 are ever filled.
 struct SoundSet {
@@ -22,7 +23,13 @@ enum SoundSlot : int32_t {
 void initSound();
 // Loads one WAV file as a sound; returns its handle, 0 when it failed.
 int32_t loadSound(const std::string& path);
-// Loads the five effects into slots 1 to 5.
-void loadSoundSet(SoundSet& sounds);
+// An effect's file and the slot it loads into.
+struct EffectFile {
+  SoundSlot slot;
+  std::string path;
+};
+
+// Loads each effect into its slot, in the order given.
+void loadSoundSet(SoundSet& sounds, const std::vector<EffectFile>& files);
 // Restarts the ambience with 10 loops once it has finished; once per tick.
 void keepAmbience(int32_t handle);

@@ -30,7 +30,7 @@ const PictureCase kPictures[] = {
     {"images/slotsign.bmp", kSignArea.width, kSignArea.height, true},
     {"images/payouts.bmp", kHelpCard.width, kHelpCard.height, true},
     {"images/slotroll.bmp", kSymbolHeight, kStripHeight, true},
-    {kWindowIconFile, kWindowIconSize, kWindowIconSize, false},  // clear round its corners
+    {"images/icon.bmp", kWindowIconSize, kWindowIconSize, false},  // clear round its corners
 };
 
 std::vector<unsigned char> fileBytes(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "game/data_set.h"
 #include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
 
@@ -44,7 +45,7 @@ class Effects : public ::testing::Test {
   static void writeEffectsAndLoad(SoundSet& sounds) {
     for (const char* name : kEffectFiles) writeEffect(name);
     initSound();
-    loadSoundSet(sounds);
+    loadSoundSet(sounds, effectFiles());
   }
   TempWorkDir dir;
 };
@@ -84,7 +85,7 @@ TEST_F(Effects, AnUnloadableCasinoLeavesSlotPayoffAsSoundZeroAndTheAmbienceLoops
     SoundSet sounds;
     TraceRecorder trace;
     initSound();
-    loadSoundSet(sounds);
+    loadSoundSet(sounds, effectFiles());
 
     std::vector<std::string> expected = {"Sound Initialized!"};
     append(expected, failedLines("casino"));
@@ -112,7 +113,7 @@ TEST_F(Effects, AnEmptyWellFormedEffectLoadsAndPlaysNothing) {
   SoundSet sounds;
   TraceRecorder trace;
   initSound();
-  loadSoundSet(sounds);
+  loadSoundSet(sounds, effectFiles());
 
   std::vector<std::string> expected = {"Sound Initialized!"};
   for (int32_t i = 0; i < 5; ++i) {
@@ -129,7 +130,7 @@ TEST_F(Effects, NoSoundFolderFailsEveryLoadAndTheGameGoesOn) {
   SoundSet sounds;
   TraceRecorder trace;
   initSound();
-  loadSoundSet(sounds);
+  loadSoundSet(sounds, effectFiles());
   ASSERT_EQ(trace.lines.size(), 16u);
   EXPECT_EQ(trace.lines[0], "Sound Initialized!");
   for (size_t i = 0; i < 5; ++i) {
