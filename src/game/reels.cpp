@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/durations.h"
 #include "game/payout.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
@@ -34,7 +35,7 @@ void finishSpin(GameState& state) {
   state.lastWin = evaluatePayout(state);
   countWin(state.stats, state.bet, state.lastWin);
   if (state.lastWin > 0) {
-    startBanner(state, 1, 5);
+    startBanner(state, 1, kWinBannerSeconds);
     tickerAppend(state, "You Won " + std::to_string(state.lastWin) + " Coins");
     playEffect(state, kSlotPayout, 1);
     if (state.lastWin > kBigWin) playEffect(state, kSlotPayout, 10);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/durations.h"
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
 #include "game/symbols.h"
@@ -141,7 +142,7 @@ void drawBetLightsOnWindow(const uint32_t (&colours)[kReelCount]) {
 
 void drawBetLights(GameState& state, GfxImage* target) {
   SceneTimers& t = sceneTimers();
-  if (clockSeconds() - t.lightsToggledAt > 0.5) {
+  if (clockSeconds() - t.lightsToggledAt > kBetLightsBlinkSeconds) {
     t.lightsToggledAt = clockSeconds();
     t.lightsDark = !t.lightsDark;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/durations.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 #include "platform/bitmap_font.h"
@@ -23,7 +24,7 @@ constexpr uint32_t kBlack = 0x00000000u;
 // The sign shows for about a second and hides for about a second; on the
 // first frame it switches on.
 void updateSignPhase(SceneTimers& t) {
-  if (clockSeconds() - t.signToggledAt > 1.0) {
+  if (clockSeconds() - t.signToggledAt > kSignBlinkSeconds) {
     t.signVisible = !t.signVisible;
     t.signToggledAt = clockSeconds();
   }
@@ -50,7 +51,7 @@ bool sameTicker(const TickerShown& shown, const TickerLine& line, const GameStat
   return shown.text == line.text && shown.x == line.x && shown.font == state.fontTitle.image;
 }
 
-bool helpCardDue(const GameState& state) { return clockSeconds() - state.helpShownAt < 8.0; }
+bool helpCardDue(const GameState& state) { return clockSeconds() - state.helpShownAt < kHelpCardSeconds; }
 
 // A card of the card area's size is kept on the window from frame to frame.
 bool helpCardKept(const GameState& state) {

@@ -64,11 +64,14 @@ void stepStarfieldOnce(Starfield& field) {
   lockRelease(field.lock);
 }
 
+// The stars' pace: one step, then this long asleep.
+constexpr int32_t kStarStepMs = 33;
+
 void stepStarfield(void* argument) {
   Starfield& field = *static_cast<Starfield*>(argument);
   for (;;) {
     stepStarfieldOnce(field);
-    sleepMs(33);
+    sleepMs(kStarStepMs);
     if (field.stopRequested) break;
   }
   // Last touch of the field: after this the owner may free it.

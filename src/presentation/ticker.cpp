@@ -5,13 +5,12 @@
 
 #include <string>
 
+#include "game/durations.h"
 #include "game/machine_layout.h"
 #include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 
 namespace {
-
-constexpr double kTurnSeconds = 3.0;
 
 // The user's thousands separator (LC_ALL, LC_NUMERIC or LANG) as the locale
 // writes it, read once and without switching the program out of the C locale;
@@ -99,7 +98,7 @@ TickerLine tickerLine(const GameState& state) {
 void drawTicker(GameState& state, GfxImage* target) {
   drawTickerLine(state, target, tickerLine(state));
   if (state.tickerText.empty()) return;
-  if (clockSeconds() - state.tickerDroppedAt > kTurnSeconds) {
+  if (clockSeconds() - state.tickerDroppedAt > kTickerTurnSeconds) {
     const size_t bar = state.tickerText.find('|');
     state.tickerText.erase(0, bar == std::string::npos ? std::string::npos : bar + 1);
     state.tickerDroppedAt = clockSeconds();
