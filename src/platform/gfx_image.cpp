@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/pixels.h"
 #include "platform/platform_window.h"
 
 namespace {
@@ -17,16 +18,6 @@ namespace {
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
 GfxImage* resolveTarget(GfxImage* target) { return target ? target : windowSurface(); }
-
-// Rounds half away from zero; far-away or NaN positions land far off any image
-// without overflowing the pixel arithmetic.
-int64_t roundPosition(float value) {
-  constexpr double kFar = 1e12;
-  double v = value;
-  if (std::isnan(v)) return static_cast<int64_t>(-kFar);
-  v = std::clamp(v, -kFar, kFar);
-  return std::llround(v);
-}
 
 // Inclusive span [lo, hi] on one axis.
 struct Span {
@@ -110,17 +101,6 @@ void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
   chosen(dst, src, count);
 }
 
-// Solid run of one colour in 16-byte stores.
-void fillRow(uint32_t* row, int64_t count, uint32_t colour) {
-  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-  int64_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), four);
-  }
-  for (; i < count; ++i) row[i] = colour;
-}
-
 #else
 
 void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
@@ -129,8 +109,6 @@ void copyRowKeyed(uint32_t* dst, const uint32_t* src, int64_t count) {
     dst[i] = p == kKeyRgb ? dst[i] : p;
   }
 }
-
-void fillRow(uint32_t* row, int64_t count, uint32_t colour) { std::fill(row, row + count, colour); }
 
 #endif
 
@@ -141,7 +119,7 @@ void fillRect(GfxImage& image, Span xs, Span ys, uint32_t colour) {
   noteImageWritten(image, xs.lo, ys.lo, xs.hi, ys.hi);
   for (int64_t y = ys.lo; y <= ys.hi; ++y) {
     uint32_t* row = imagePixels(image) + y * image.width;
-    fillRow(row + xs.lo, xs.hi - xs.lo + 1, colour);
+    fillPixels(row + xs.lo, xs.hi - xs.lo + 1, colour);
   }
 }
 
@@ -254,8 +232,7 @@ void gfxBox(GfxImage* target, float x1, float y1, float x2, float y2, uint32_t c
 
 void gfxClear() {
   GfxImage* surface = windowSurface();
-  // The vectorised row fill: a plain std::fill is not vectorised at -O2.
   if (!surface) return;
   noteImageWritten(*surface, 0, 0, surface->width - 1, surface->height - 1);
-  fillRow(imagePixels(*surface), int64_t{surface->width} * surface->height, 0xFF000000u);
+  fillPixels(imagePixels(*surface), int64_t{surface->width} * surface->height, kOpaqueBlack);
 }

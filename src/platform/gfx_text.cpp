@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/gfx.h"
+#include "platform/pixels.h"
 #include "platform/platform_window.h"
 
 namespace {
@@ -136,12 +137,10 @@ const std::array<BuiltinRows, 256>& builtinFont() {
   return table;
 }
 
-// Half away from zero, with absurd positions pinned far off every surface.
-int32_t roundPosition(float value) {
-  if (std::isnan(value)) return 0;
-  const float limit = 1.0e9f;
-  return static_cast<int32_t>(std::lround(std::clamp(value, -limit, limit)));
-}
+// Text works out glyph places in 32 bits: its positions are pinned nearer.
+constexpr double kFarTextPosition = 1e9;
+
+int32_t textPosition(float value) { return static_cast<int32_t>(roundPosition(value, kFarTextPosition)); }
 
 struct Surface {
   uint8_t* bytes = nullptr;
@@ -195,8 +194,8 @@ uint8_t headerByte(const uint32_t* row, int32_t k) { return static_cast<uint8_t>
 void gfxDrawText(GfxImage* target, float x, float y, const std::string& text, const GfxImage* font) {
   Surface surface;
   if (!targetSurface(target, surface)) return;
-  const int32_t left = roundPosition(x);
-  const int32_t top = roundPosition(y);
+  const int32_t left = textPosition(x);
+  const int32_t top = textPosition(y);
   if (!font) {
     // Damage as wide as the rest of the rows: the built-in glyphs write
     // straight into the pixels.

@@ -1,16 +1,13 @@
 #include "presentation/machine_canvas.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/pixels.h"
 
 namespace {
 
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 bool isKey(uint32_t pixel) { return (pixel & kRgbMask) == (kKeyColour & kRgbMask); }
 
@@ -76,16 +73,6 @@ void takeRuns(MachineCanvas& cover, const GfxImage& canvas, int32_t first, int32
   }
   replaceRows(cover.covered, cover.coveredRows, first, last, covered, coveredStarts);
   replaceRows(cover.uncovered, cover.uncoveredRows, first, last, uncovered, uncoveredStarts);
-}
-
-// std::fill is not vectorised at -O2; these runs are a third of the window.
-void fillOpaqueBlack(uint32_t* pixels, int32_t count) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
-  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
-#endif
-  for (; i < count; ++i) pixels[i] = kOpaqueBlack;
 }
 
 bool sameSize(const MachineCanvas& cover, const GfxImageInfo& info) {
@@ -198,5 +185,5 @@ void clearAroundMachineCanvas(const MachineCanvas& cover, GfxImage* target, cons
     return;
   }
   forRunsIn(cover.uncovered, cover.uncoveredRows, cover.height, rects,
-            [&](int32_t row, int32_t x, int32_t length) { fillOpaqueBlack(rowStart(info, row) + x, length); });
+            [&](int32_t row, int32_t x, int32_t length) { fillPixels(rowStart(info, row) + x, length, kOpaqueBlack); });
 }

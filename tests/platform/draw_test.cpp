@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,6 +96,8 @@ const BlitCase kBlitCases[] = {
     {"just off the top", 0, -3, false, {}, true, 0, 0, 0, 0, 0, 0},
     {"just off the bottom", 0, 6, false, {}, true, 0, 0, 0, 0, 0, 0},
     {"far away", -1e30f, 1e30f, false, {}, true, 0, 0, 0, 0, 0, 0},
+    {"x not a number", NAN, 1, false, {}, true, 0, 0, 0, 0, 0, 0},
+    {"y not a number", 1, NAN, false, {}, true, 0, 0, 0, 0, 0, 0},
     {"rect", 0, 0, true, {1, 1, 2, 2, false}, false, 0, 0, 1, 1, 1, 1},
     {"reversed rect", 0, 0, true, {2, 2, 1, 1, false}, false, 0, 0, 1, 1, 1, 1},
     {"relative rect", 3, 2, true, {1, 0, 2, 1, true}, false, 3, 2, 5, 3, 1, 0},
@@ -228,6 +231,9 @@ const BoxCase kBoxCases[] = {
     {"fully outside above left", -5, -5, -1, -1, kFill, false, {"......", "......", "......", "......", "......"}},
     {"filled over everything", -10, -10, 100, 100, kFill, false, {"######", "######", "######", "######", "######"}},
     {"outline around everything", -10, -10, 100, 100, kLine, false, {"......", "......", "......", "......", "......"}},
+    // Not a number reads as minus infinity.
+    {"corner not a number", NAN, NAN, 2, 1, kFill, false, {"###...", "###...", "......", "......", "......"}},
+    {"relative size not a number", 3, 2, NAN, 1, kFill, true, {"......", "......", "####..", "####..", "......"}},
 };
 
 TEST(Box, OutlineFilledRelativeAndClipped) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/bitmap_font.h"
 #include "support/image_support.h"
 
@@ -97,6 +99,20 @@ TEST_F(TextFixture, GlyphsAreClippedAtEveryEdgeAndDrawingStopsAtTheRight) {
   gfxDrawText(target, 0.0f, 8.0f, "A", font);
   gfxDrawText(target, 0.0f, -3.0f, "A", font);
   EXPECT_EQ(countChanged(), 0);
+}
+
+TEST_F(TextFixture, PositionsThatNameNoPixelDrawNothing) {
+  const float kNotANumber = std::nanf("");
+  const float kInfinity = HUGE_VALF;
+  const struct {
+    float x, y;
+  } positions[] = {{kNotANumber, 0.0f}, {0.0f, kNotANumber}, {kNotANumber, kNotANumber}, {-kInfinity, 0.0f},
+                   {0.0f, kInfinity}, {-1e30f, 1.0f}, {3e9f, 1.0f}};
+  for (const GfxImage* typeface : {static_cast<const GfxImage*>(font), static_cast<const GfxImage*>(nullptr)})
+    for (const auto& at : positions) {
+      gfxDrawText(target, at.x, at.y, "ABCA", typeface);
+      EXPECT_EQ(countChanged(), 0) << at.x << "," << at.y << (typeface ? " font" : " built-in");
+    }
 }
 
 TEST_F(TextFixture, SwappedRangeReadsTheSameWidths) {
