@@ -1,13 +1,9 @@
 #include "platform/sdl/sdl_scaled_present.h"
 
 #include "platform/sdl/frame_scale.h"
+#include "platform/sdl/sdl_surface_layout.h"
 
 namespace {
-
-bool sameLayoutAsFrame(const SDL_Surface* screen) {
-  return screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
-         screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
-}
 
 // Below 1x (or on an unusual surface) SDL shrinks the frame: smoothly when
 // the layouts match, else with its converting copy.
@@ -30,7 +26,7 @@ bool stretchWithSdl(SDL_Surface* screen, const uint32_t* pixels, int32_t width, 
 bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height) {
   const FrameView view = fitFrame(width, height, screen->w, screen->h);
   if (view.width <= 0 || view.height <= 0) return false;
-  const bool sameLayout = sameLayoutAsFrame(screen);
+  const bool sameLayout = holdsFramePixels(*screen);
   bool drawn = false;
   if (sameLayout && view.scale >= 1) {
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scaled_present.h"
+#include "platform/sdl/sdl_surface_layout.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sdl_x11.h"
 
@@ -140,8 +141,7 @@ namespace {
 // True when the surface holds pixels exactly as our frames do.
 bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
   return screen.w == width && screen.h == height && screen.pitch == width * 4 && !SDL_MUSTLOCK(&screen) &&
-         screen.format->BytesPerPixel == 4 && screen.format->Rmask == 0x00FF0000u &&
-         screen.format->Gmask == 0x0000FF00u && screen.format->Bmask == 0x000000FFu;
+         holdsFramePixels(screen);
 }
 
 }  // namespace
@@ -177,11 +177,9 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   const uint32_t* src = pixels + static_cast<size_t>(firstRow) * frame.width;
   auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(firstRow) * screen->pitch;
   int rows = lastRow - firstRow + 1;
-  const bool sameBytes = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
-                         screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
   if (inPlace) {
     // Nothing to copy.
-  } else if (sameBytes) {
+  } else if (holdsFramePixels(*screen)) {
     for (int r = 0; r < rows; ++r) {
       std::memcpy(dst + static_cast<size_t>(r) * screen->pitch, src + static_cast<size_t>(r) * frame.width,
                   static_cast<size_t>(width) * 4);
