@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/gfx.h"
+#include "platform/little_endian.h"
 #include "platform/platform_window.h"
 
 namespace {
@@ -25,8 +26,8 @@ int64_t claimedPixels(const uint8_t* bytes, size_t size) {
   uint8_t head[26] = {};
   std::memcpy(head, bytes, std::min(size, sizeof head));
   if (size < 2 || head[0] != 'B' || head[1] != 'M') return 0;
-  auto u16 = [&](int at) { return static_cast<int64_t>(head[at] | head[at + 1] << 8); };
-  auto s32 = [&](int at) { return static_cast<int64_t>(static_cast<int32_t>(u16(at) | u16(at + 2) << 16)); };
+  auto u16 = [&](int at) { return static_cast<int64_t>(readLe16(head + at)); };
+  auto s32 = [&](int at) { return static_cast<int64_t>(static_cast<int32_t>(readLe32(head + at))); };
   if (s32(14) == 12) return u16(18) * u16(20);  // the old 12-byte header
   return std::llabs(s32(18)) * std::llabs(s32(22));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/little_endian.h"
+
 void put16(Bytes& b, uint32_t v) {
   b.push_back(v & 0xFF);
   b.push_back((v >> 8) & 0xFF);
@@ -14,9 +16,9 @@ void put32(Bytes& b, uint32_t v) {
 
 void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-uint32_t get16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t get16(const Bytes& b, size_t at) { return readLe16(b.data() + at); }
 
-uint32_t get32(const Bytes& b, size_t at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+uint32_t get32(const Bytes& b, size_t at) { return readLe32(b.data() + at); }
 
 bool writeFileBytes(const std::string& path, const Bytes& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -4,19 +4,9 @@
 
 #include "platform/backend.h"
 #include "platform/gfx.h"
+#include "platform/little_endian.h"
 
 namespace {
-
-uint32_t readLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void writeLe32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    p[i] = static_cast<uint8_t>(value >> (8 * i));
-  }
-}
 
 // A decoder may allocate what a chunk header claims before it reads; a chunk
 // that says it runs past the end of the file is cut to what the file holds,

@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 struct Bytes {
   const uint8_t* data;
   size_t size;
-  uint32_t u16(size_t at) const { return at + 2 <= size ? data[at] | data[at + 1] << 8 : 0; }
-  uint32_t u32(size_t at) const { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; }
+  uint32_t u16(size_t at) const { return at + 2 <= size ? readLe16(data + at) : 0; }
+  uint32_t u32(size_t at) const { return at + 4 <= size ? readLe32(data + at) : 0; }
 };
 
 struct Layout {
@@ -139,9 +141,7 @@ bool readBmp(const uint8_t* bytes, size_t size, GfxImage& picture) {
           pixel = 0xFF000000u | row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
           break;
         default: {
-          const uint32_t v = layout.bits == 16 ? row[2 * x] | row[2 * x + 1] << 8
-                                               : row[4 * x] | row[4 * x + 1] << 8 | row[4 * x + 2] << 16 |
-                                                     static_cast<uint32_t>(row[4 * x + 3]) << 24;
+          const uint32_t v = layout.bits == 16 ? readLe16(row + 2 * x) : readLe32(row + 4 * x);
           const uint32_t alpha = layout.masks[3] ? channel(v, layout.masks[3]) : 255;
           anyAlpha = anyAlpha || alpha != 0;
           pixel = alpha << 24 | channel(v, layout.masks[0]) << 16 | channel(v, layout.masks[1]) << 8 |

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 constexpr uint16_t kPcm = 1;
@@ -18,12 +20,6 @@ struct Format {
   uint32_t bits = 0;
   uint32_t blockAlign = 0;
 };
-
-uint32_t le(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
-}
 
 bool fail(std::string& error, const char* reason) {
   error = reason;
@@ -40,15 +36,15 @@ bool findChunks(const uint8_t* bytes, size_t size, Format& format, const uint8_t
   data = nullptr;
   size_t at = 12;
   while (size - at >= 8) {
-    const size_t length = std::min<size_t>(le(bytes + at + 4, 4), size - at - 8);
+    const size_t length = std::min<size_t>(readLe32(bytes + at + 4), size - at - 8);
     const uint8_t* body = bytes + at + 8;
     if (std::memcmp(bytes + at, "fmt ", 4) == 0 && length >= 16) {
-      format.tag = static_cast<uint16_t>(le(body, 2));
-      format.channels = le(body + 2, 2);
-      format.rate = le(body + 4, 4);
-      format.blockAlign = le(body + 12, 2);
-      format.bits = le(body + 14, 2);
-      if (format.tag == kExtensible && length >= 26) format.tag = static_cast<uint16_t>(le(body + 24, 2));
+      format.tag = static_cast<uint16_t>(readLe16(body));
+      format.channels = readLe16(body + 2);
+      format.rate = readLe32(body + 4);
+      format.blockAlign = readLe16(body + 12);
+      format.bits = readLe16(body + 14);
+      if (format.tag == kExtensible && length >= 26) format.tag = static_cast<uint16_t>(readLe16(body + 24));
       haveFormat = true;
     } else if (std::memcmp(bytes + at, "data", 4) == 0 && data == nullptr) {
       data = body;
@@ -83,9 +79,9 @@ float sampleAt(const uint8_t* p, const Format& f) {
   }
   switch (f.bits) {
     case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<int16_t>(le(p, 2)) / 32768.0f;
-    case 24: return static_cast<int32_t>(le(p, 3) << 8) / 2147483648.0f;
-    default: return static_cast<int32_t>(le(p, 4)) / 2147483648.0f;
+    case 16: return static_cast<int16_t>(readLe16(p)) / 32768.0f;
+    case 24: return static_cast<int32_t>(readLittleEndian(p, 3) << 8) / 2147483648.0f;
+    default: return static_cast<int32_t>(readLe32(p)) / 2147483648.0f;
   }
 }
 
