@@ -37,6 +37,7 @@ struct SoundEngine {
   int32_t sampleRate = 0;
   int32_t channels = 0;
   std::string outputError;
+  std::string loadError;
   uint64_t waveSerials = 0;
   std::vector<std::unique_ptr<LoadedWave>> waves;  // nullptr: freed number
   std::vector<Sound> sounds;
@@ -103,13 +104,19 @@ uint64_t heldWaveBytes() {
   return held;
 }
 
+int loadFailed(const char* reason) {
+  engine.loadError = reason;
+  return 0;
+}
+
 // Running out of memory on the way is a failed load like any other.
 int addWave(std::vector<uint8_t>& bytes, int32_t* wave) try {
   auto loaded = std::make_unique<LoadedWave>();
-  std::string error;
   const uint64_t held = heldWaveBytes();
   const uint64_t room = held < kMaxWaveTotalBytes ? kMaxWaveTotalBytes - held : 0;
-  if (!decodeWaveBytes(bytes, engine.sampleRate, engine.channels, room, loaded->data, error)) {
+  engine.loadError.clear();
+  if (!decodeWaveBytes(bytes, engine.sampleRate, engine.channels, room, loaded->data, engine.loadError)) {
+    if (engine.loadError.empty()) engine.loadError = "cannot decode the sound";
     return 0;
   }
   loaded->serial = ++engine.waveSerials;
@@ -123,9 +130,10 @@ int addWave(std::vector<uint8_t>& bytes, int32_t* wave) try {
     engine.waves[slot] = std::move(loaded);
   }
   *wave = static_cast<int32_t>(slot);
+  engine.loadError.clear();
   return 1;
 } catch (const std::bad_alloc&) {
-  return 0;
+  return loadFailed("out of memory");
 }
 
 }  // namespace
@@ -155,31 +163,39 @@ int sndInit(int32_t sampleRate, int32_t channels, int32_t buffers, int32_t frame
 
 const char* sndOutputError() { return engine.outputError.c_str(); }
 
+const char* sndLoadError() { return engine.loadError.c_str(); }
+
 int sndLoadWav(const char* fileName, int32_t* wave) {
   if (wave == nullptr) {
-    return 0;
+    return loadFailed("no wave to fill in");
   }
   *wave = -1;
+  if (!engine.running) {
+    return loadFailed("sound is not running");
+  }
   std::vector<uint8_t> bytes;
-  if (!engine.running || fileName == nullptr || !readFileBytes(fileName, kMaxDataFileBytes, bytes)) {
-    return 0;
+  if (fileName == nullptr || !readFileBytes(fileName, kMaxDataFileBytes, bytes)) {
+    return loadFailed("cannot read the file (missing, not a file, or over the size limit)");
   }
   return addWave(bytes, wave);
 }
 
 int sndLoadWavFromMemory(const uint8_t* bytes, size_t size, int32_t* wave) {
   if (wave == nullptr) {
-    return 0;
+    return loadFailed("no wave to fill in");
   }
   *wave = -1;
-  if (!engine.running || (bytes == nullptr && size > 0) || size > kMaxDataFileBytes) {
-    return 0;
+  if (!engine.running) {
+    return loadFailed("sound is not running");
+  }
+  if ((bytes == nullptr && size > 0) || size > kMaxDataFileBytes) {
+    return loadFailed(bytes == nullptr ? "no bytes" : "file too large");
   }
   try {
     std::vector<uint8_t> copy(bytes, bytes + size);
     return addWave(copy, wave);
   } catch (const std::bad_alloc&) {
-    return 0;
+    return loadFailed("out of memory");
   }
 }
 

@@ -23,6 +23,9 @@ const char* sndOutputError();
 int sndLoadWav(const char* fileName, int32_t* wave);
 // The same for a WAV file's size bytes held in memory.
 int sndLoadWavFromMemory(const uint8_t* bytes, size_t size, int32_t* wave);
+// Why the last of those two calls failed, the decoder's words where it got
+// that far; empty after one that loaded.
+const char* sndLoadError();
 // Makes a playable sound on a wave: 1 and a sound handle (0, 1, 2 ... in
 // creation order), or 0 for an invalid wave. A new sound is silent.
 int sndCreateSound(int32_t wave, int32_t* sound);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "platform/testing/test_hooks.h"
 #include "support/sound_fixtures.h"
@@ -190,6 +192,43 @@ TEST_F(LoadingEngineFiles, MissingFilesAndFoldersFail) {
   std::filesystem::create_directory("sounds");
   EXPECT_EQ(sndLoadWav("sounds", &wave), 0) << "a folder is no file";
   EXPECT_EQ(loadWaveFile(""), -1);
+}
+
+// A failed load leaves the reason for its caller, the decoder's own where it
+// got that far; a load that works clears it.
+TEST_F(LoadingEngineFiles, AFailedLoadSaysWhy) {
+  const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', ' ', 'f', 'i', 'l', 'e', '!'};
+  const std::vector<uint8_t> gigabytes = wavBytes(wavFormat(1, 1, 1, 8), pcm8(200000, 128));
+  const std::vector<uint8_t> tooBig(kMaxDataFileBytes + 1, 0);
+  const std::vector<uint8_t> good = nativeWav(constantStereo(100, 1));
+  writeFile("good.wav", good);
+  const struct {
+    const char* name;
+    std::function<int(int32_t*)> load;
+    const char* reason;  // a part of it; "" where the words are the decoder's
+  } cases[] = {
+      {"garbage", [&](int32_t* w) { return sndLoadWavFromMemory(garbage.data(), garbage.size(), w); }, ""},
+      {"converts to gigabytes", [&](int32_t* w) { return sndLoadWavFromMemory(gigabytes.data(), gigabytes.size(), w); },
+       "too long"},
+      {"over the size limit", [&](int32_t* w) { return sndLoadWavFromMemory(tooBig.data(), tooBig.size(), w); },
+       "too large"},
+      {"missing file", [](int32_t* w) { return sndLoadWav("missing.wav", w); }, "cannot read"},
+      {"folder", [](int32_t* w) { return sndLoadWav(".", w); }, "cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t wave = 0;
+    ASSERT_EQ(sndLoadWav("good.wav", &wave), 1);
+    EXPECT_STREQ(sndLoadError(), "") << "a load that works leaves no reason";
+    ASSERT_EQ(c.load(&wave), 0);
+    const std::string reason = sndLoadError();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  }
+  sndShutdown();
+  int32_t wave = 0;
+  EXPECT_EQ(sndLoadWavFromMemory(good.data(), good.size(), &wave), 0);
+  EXPECT_STREQ(sndLoadError(), "sound is not running");
 }
 
 TEST_F(LoadingEngineFiles, FilesOverTheSizeLimitAreRefusedUnread) {
