@@ -4,8 +4,8 @@
 # to the tool, e.g. tools/par-report.sh --spins 100000 --out /tmp/par
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTORVEL_TESTS=OFF -DTORVEL_BENCH=OFF >/dev/null
-cmake --build build-release -j"$(tools/scripts/job-count.sh)" --target par-report
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(tools/scripts/job-count.sh)" --target par-report
 commit=$(git rev-parse HEAD 2>/dev/null || echo unknown)
 if [ "$commit" != unknown ] && [ -n "$(git status --porcelain -- src/game src/platform/runtime.cpp tools/par-report 2>/dev/null)" ]; then
   commit="$commit (with uncommitted changes to the rule, runtime or tool sources)"

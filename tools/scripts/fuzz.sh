@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds the libFuzzer targets (clang, ASan + UBSan), makes the seed corpus
-# from the generated game data and runs every target.
+# Builds the libFuzzer targets (preset fuzz: clang, ASan + UBSan, in
+# build-fuzz/), makes the seed corpus from the generated game data and runs
+# every target.
 #   tools/scripts/fuzz.sh --smoke          a few seconds per target (./test runs this)
 #   tools/scripts/fuzz.sh --long SECONDS   SECONDS per target, one after another
 #   tools/scripts/fuzz.sh --long SECONDS font   only the named targets (font, bmp, wav)
@@ -27,11 +28,8 @@ done
 
 build=$root/build-fuzz
 jobs=$(tools/scripts/job-count.sh)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTORVEL_FUZZ=ON -DTORVEL_TESTS=ON -DTORVEL_BENCH=OFF >/dev/null
-# The data generator is instrumented too; its libraries' caches are not leaks of ours.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" \
-  --target torvel_data $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs" --target torvel_data $(printf 'fuzz_%s ' "${targets[@]}")
 
 seeds=$build/tests/fuzz/seeds
 rm -rf "$seeds"
@@ -40,10 +38,11 @@ python3 "$root/tests/fuzz/make_corpus.py" "$build" "$seeds"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/scripts/lsan.supp}
 
 # Every seed and every kept finding once, before fuzzing.
 status=0
-ctest --test-dir "$build" -L fuzz --output-on-failure || status=1
+ctest --preset fuzz || status=1
 
 mkdir -p "$build/fuzz-artifacts"
 for name in "${targets[@]}"; do
