@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/buttons.h"
 #include "game/game_state.h"
 
 namespace {
@@ -50,7 +51,7 @@ void drawCard(GfxImage* target, const BitmapFont& font, const PixelRect& area, c
 bool stopCueLit(double now) { return std::fmod(now, kStopCuePeriodSeconds) < kStopCuePeriodSeconds / 2; }
 
 void drawStopCue(GfxImage* target, bool lit) {
-  const int32_t spinX = kButtonX[kButtonCount - 1];  // SPIN is the last button
+  const int32_t spinX = kButtons[kSpinButton].x;
   const uint32_t colour = lit ? kCueLit : kCueDim;
   for (int32_t ring = 1; ring <= 3; ++ring)
     outline(target, spinX - ring, kButtonY - ring, kButtonWidth + 1 + 2 * ring, kButtonHeight + 1 + 2 * ring,
