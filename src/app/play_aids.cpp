@@ -35,8 +35,7 @@ void followSpins(PlayAids& aids, GameState& state, const Settings& settings) {
   if (state.lastWin > 0) {
     // The spin's own bet: the rules have taken it back to 0 by now.
     std::string counted;
-    const int32_t reels = std::min(aids.lastSpinBet + kReelsCountedBeyondBet, kReelCount);
-    for (int32_t reel = 0; reel < reels; ++reel) counted += stopLetter(state.reelPos[reel]);
+    for (int32_t reel = 0; reel < countedReels(aids.lastSpinBet); ++reel) counted += stopLetter(state.reelPos[reel]);
     aids.paid = paidReelsFor(counted);
   }
   if (!optionOn(settings, Option::KeepBet)) return;

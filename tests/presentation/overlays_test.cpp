@@ -1,6 +1,7 @@
 // What the options draw over the machine lands where the player looks for it.
 #include <gtest/gtest.h>
 
+#include "game/buttons.h"
 #include "game/game_state.h"
 #include "presentation/overlays.h"
 #include "support/image_support.h"
@@ -15,11 +16,11 @@ TEST(Overlays, StopCueFramesTheSpinButtonLitThenDim) {
   GfxImage* target = gfxCreateImage(800, 600);
   fill(target, kBackground);
   drawStopCue(target, true);
-  const int32_t spinX = kButtonX[kButtonCount - 1];
+  const int32_t spinX = kButtons[kSpinButton].x;
   const uint32_t lit = pixelAt(*target, spinX - 2, kButtonY + 5);
   EXPECT_NE(lit, kBackground) << "no frame left of SPIN";
   EXPECT_EQ(pixelAt(*target, spinX + 5, kButtonY + 5), kBackground) << "the button itself stays visible";
-  EXPECT_EQ(pixelAt(*target, kButtonX[0] - 2, kButtonY + 5), kBackground) << "only SPIN is framed";
+  EXPECT_EQ(pixelAt(*target, kButtons[kCoinButton].x - 2, kButtonY + 5), kBackground) << "only SPIN is framed";
   drawStopCue(target, false);
   EXPECT_NE(pixelAt(*target, spinX - 2, kButtonY + 5), lit) << "the frame pulses";
   EXPECT_TRUE(stopCueLit(0.0));
