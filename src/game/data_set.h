@@ -6,6 +6,8 @@
 // agree.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ constexpr const char* kMachineImage = "slotmach.bmp";
 constexpr const char* kSignImage = "slotsign.bmp";
 constexpr const char* kPayCardImage = "payouts.bmp";
 constexpr const char* kWindowIconImage = "icon.bmp";  // the window's own icon
+constexpr int32_t kWindowIconSize = 64;  // the window icon's pixels a side
 
 // Sounds, in kSoundsFolder.
 constexpr const char* kCasinoSound = "casino.wav";

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/window_icon.h"
+#include "game/data_set.h"
 #include "data_paths.h"
 #include "game/buttons.h"
 #include "game/machine_layout.h"

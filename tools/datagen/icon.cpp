@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "app/window_icon.h"
+#include "game/data_set.h"
 #include "art_util.h"
 #include "symbol_art.h"
 
