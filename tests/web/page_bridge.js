@@ -33,8 +33,10 @@ const requests = {
     page.on('pageerror', (error) => errors.push('page error: ' + error.message));
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load' });
-    return { loadedMs: Date.now() - started };
+    return { loadedMs: Date.now() - started, startedAt: started };
   },
+  async reload() { await page.reload({ waitUntil: 'load' }); return {}; },
+  async offline({ on }) { await page.setOfflineMode(!!on); return {}; },
   async trace({ from }) { return { lines: trace.slice(from || 0) }; },
   async errors() { return { lines: errors }; },
   async key({ name, down }) {
@@ -64,6 +66,13 @@ const requests = {
       return { width: canvas.width, height: canvas.height, rgb: btoa(text) };
     });
     return picture;
+  },
+  // CPU seconds the browser's renderer processes have used so far.
+  async cpu() {
+    const session = await browser.target().createCDPSession();
+    const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+    await session.detach();
+    return { seconds: processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0) };
   },
   async evaluate({ expression }) { return { value: await page.evaluate(expression) }; },
   async close() {

@@ -56,7 +56,7 @@ class PageGame:
     quit_key = "Escape"  # the key that ends the game, from the game's facts
 
     def __init__(self, site, data_dir, missing=(), silent_ambience=False, viewport=(1024, 768), touch=False,
-                 gesture=True, program_page="", isolated=True):
+                 gesture=True, program_page="", isolated=True, record=None):
         check(not missing, "the page's data is packaged whole")
         self.folder = tempfile.mkdtemp(prefix="torvel-web-")
         if silent_ambience:
@@ -68,7 +68,7 @@ class PageGame:
         serve = [os.path.join(HERE, "..", "..", "web", "serve.py"), self.site]
         if not isolated:
             # A plain static host, without the headers the page's threads need.
-            serve = [os.path.join(HERE, "plain_serve.py"), self.site]
+            serve = [os.path.join(HERE, "plain_serve.py"), self.site] + (["--record", record] if record else [])
         self.server = subprocess.Popen([sys.executable] + serve, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                        text=True)
         self.url = self.server.stdout.readline().strip()
@@ -79,7 +79,8 @@ class PageGame:
                                        stdout=subprocess.PIPE, text=True, env=env)
         self.process = PageProcess(self)
         self.started = time.monotonic()
-        self.load_ms = self.ask("open", url=self.url + program_page, width=viewport[0], height=viewport[1], touch=touch)["loadedMs"]
+        opened = self.ask("open", url=self.url + program_page, width=viewport[0], height=viewport[1], touch=touch)
+        self.load_ms, self.opened_at = opened["loadedMs"], opened["startedAt"]
         self.touch = touch
         self.lines = []
         self.window = None

@@ -1,8 +1,18 @@
 #!/usr/bin/env python3
-"""Figures of the browser build in headless Chromium: time from navigation to
-the first frame, frames per second over a minute of play (20 s idle, 40 s
-spinning, as measure.sh plays the desktop game), the size of what a browser
-downloads, and one frame's composition time against the desktop's.
+"""Figures of the browser build in headless Chromium, side by side with a
+reference page that only draws an 800 x 600 canvas with putImageData at every
+animation frame (reference_page.html), measured in the same run:
+
+- what a first visit downloads from a plain static host, raw and as a host
+  that compresses would send it (gzip, brotli); goal at most 0.8 MB;
+- the time from navigation to the first frame, against the reference page's;
+  goal at most 2 times;
+- the renderer processes' CPU idle and spinning (20 s and 40 s, as
+  measure.sh plays the desktop game), against the reference page's; goal at
+  most 1.3 times; and the frames a second;
+- the first visit from a plain static host (after its one reload) and a
+  visit with the network off;
+- one frame's composition time against the desktop's.
 
     measure_page.py BUILD [IDLE_SECONDS SPIN_SECONDS]
 
@@ -14,16 +24,28 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import gzip
 import os
 import re
+import shutil
+import statistics
 import subprocess
+import tempfile
 import time
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
 sys.path[:0] = [os.path.join(ROOT, "tests", "web"), os.path.join(ROOT, "tests", "e2e")]
 
-from game_driver import wait_for  # noqa: E402
+from game_driver import Failure, wait_for  # noqa: E402
 from page_game import PageGame  # noqa: E402
+
+STARTS = 5  # fresh browsers per first-frame figure; the median is kept
+GOALS = {"download": 0.8e6, "first frame": 2.0, "cpu": 1.3}
+
+BROTLI = ("const zlib = require('zlib'), fs = require('fs');"
+          "for (const f of process.argv.slice(1)) console.log(zlib.brotliCompressSync(fs.readFileSync(f),"
+          " { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length);")
 
 
 def composed_us(lines):
@@ -34,31 +56,127 @@ def composed_us(lines):
     return None
 
 
+def sizes(paths):
+    """Raw, gzip -9 and brotli 11 sizes of each file; a host compresses a file
+    only when that makes it smaller."""
+    brotli = subprocess.run(["node", "-e", BROTLI] + paths, capture_output=True, text=True, check=True).stdout.split()
+    rows = []
+    for path, br in zip(paths, brotli):
+        raw = os.path.getsize(path)
+        rows.append((raw, min(raw, len(gzip.compress(open(path, "rb").read(), 9))), min(raw, int(br))))
+    return rows
+
+
+def report_download(title, site, names):
+    rows = sizes([os.path.join(site, name) for name in names])
+    for name, (raw, gz, br) in zip(names, rows):
+        print("  %-28s %9d raw %9d gzip %9d brotli" % (name, raw, gz, br))
+    total = [sum(column) for column in zip(*rows)] if rows else [0, 0, 0]
+    print("%s: %.2f MB raw, %.2f MB gzip, %.2f MB brotli (goal: at most %.1f MB as the host sends it)"
+          % (title, total[0] / 1e6, total[1] / 1e6, total[2] / 1e6, GOALS["download"] / 1e6))
+    return total
+
+
+def reference_folder():
+    folder = tempfile.mkdtemp(prefix="torvel-reference-")
+    shutil.copy(os.path.join(HERE, "reference_page.html"), os.path.join(folder, "index.html"))
+    return folder
+
+
+def cpu_rate(page, seconds, during=None):
+    """The renderer processes' CPU seconds per second over seconds of wall time."""
+    cpu, started = page.ask("cpu")["seconds"], time.monotonic()
+    while time.monotonic() - started < seconds:
+        if during:
+            during()
+        time.sleep(0.5)
+    return (page.ask("cpu")["seconds"] - cpu) / (time.monotonic() - started), time.monotonic() - started
+
+
+def reference_figures(idle):
+    folder = reference_folder()
+    try:
+        firsts = []
+        for start in range(STARTS):
+            with PageGame(folder, folder, gesture=False, isolated=False) as page:
+                firsts.append(wait_for(lambda: page.evaluate("reference.firstFrameMs"), 20, 0.02,
+                                       "the reference page's first frame"))
+                if start == STARTS - 1:
+                    frames = page.evaluate("reference.frames")
+                    cpu, took = cpu_rate(page, idle)
+                    fps = (page.evaluate("reference.frames") - frames) / took
+        print("reference page: first frame %.0f ms after navigation (median of %d: %s); renderer CPU %.1f %%,"
+              " %.1f frames a second" % (statistics.median(firsts), STARTS, " ".join("%.0f" % f for f in firsts),
+                                         100 * cpu, fps))
+        return statistics.median(firsts), cpu
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def game_first_frames(site, build):
+    firsts = []
+    for _ in range(STARTS):
+        with PageGame(site, build, gesture=False) as game:
+            game.wait_window()
+            firsts.append(game.evaluate("torvelPage.firstFrameMs"))
+    return statistics.median(firsts), firsts
+
+
+def spin_round(game):
+    for key in ("F1", "F1", "F1", "F3", "F4"):
+        game.key(key)
+
+
+def plain_host_visit(site, build):
+    """A first visit from a plain static host: what it downloads, when the
+    first frame shows counting the reload, and then a visit offline."""
+    record = tempfile.NamedTemporaryFile(prefix="torvel-served-", delete=False).name
+    try:
+        with PageGame(site, build, gesture=False, isolated=False, record=record) as game:
+            try:
+                game.wait_window(timeout=20)
+            except Failure as failure:
+                print("plain static host: the page does not play (%s)" % failure)
+                return None
+            shown = game.evaluate("performance.timeOrigin + torvelPage.firstFrameMs") - game.opened_at
+            time.sleep(3)  # whatever the page still fetches for later
+            names = [line.split()[0] for line in open(record)]
+            print("plain static host, first visit: the first frame %.0f ms after navigation, reload included"
+                  % shown)
+            total = report_download("downloaded on the first visit (%d files)" % len(names), site, names)
+            game.ask("offline", on=True)
+            game.ask("reload")
+            game.wait_window()
+            print("with the network off: the first frame %.0f ms after navigation"
+                  % game.evaluate("torvelPage.firstFrameMs"))
+            return total
+    finally:
+        os.unlink(record)
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     idle = float(sys.argv[2]) if len(sys.argv) > 2 else 20
     spin = float(sys.argv[3]) if len(sys.argv) > 3 else 40
     site, measure = os.path.join(build, "web", "site"), os.path.join(build, "web", "measure")
 
-    sizes = {name: os.path.getsize(os.path.join(site, name)) for name in sorted(os.listdir(site))}
-    for name, size in sizes.items():
-        print("download %-26s %9d bytes" % (name, size))
-    print("download total %28d bytes" % sum(sizes.values()))
+    report_download("the site's files", site, sorted(os.listdir(site)))
+    plain_host_visit(site, build)
+
+    reference_first, reference_cpu = reference_figures(idle)
+    first, firsts = game_first_frames(site, build)
+    print("first frame %.0f ms after navigation (median of %d: %s): %.2f times the reference page's (goal: at most %.1f)"
+          % (first, STARTS, " ".join("%.0f" % f for f in firsts), first / reference_first, GOALS["first frame"]))
 
     with PageGame(site, build, gesture=False) as game:
         game.wait_window()
-        print("first frame %.0f ms after navigation (page load event %d ms)"
-              % (game.evaluate("torvelPage.firstFrameMs"), game.load_ms))
         game.click(400, 40)
         for phase, seconds in (("idle", idle), ("spinning", spin)):
-            frames, started = game.evaluate("torvelPage.frames"), time.monotonic()
-            while time.monotonic() - started < seconds:
-                if phase == "spinning":
-                    for key in ("F1", "F1", "F1", "F3", "F4"):
-                        game.key(key)
-                time.sleep(0.5)
-            took = time.monotonic() - started
-            print("%s: %.1f frames a second over %.0f s" % (phase, (game.evaluate("torvelPage.frames") - frames) / took, took))
+            frames = game.evaluate("torvelPage.frames")
+            cpu, took = cpu_rate(game, seconds, (lambda: spin_round(game)) if phase == "spinning" else None)
+            print("%s: %.1f frames a second over %.0f s; renderer CPU %.1f %%, %.2f times the reference page's"
+                  " (goal: at most %.1f)" % (phase, (game.evaluate("torvelPage.frames") - frames) / took, took,
+                                            100 * cpu, cpu / reference_cpu, GOALS["cpu"]))
         game.escape(5)
 
     with PageGame(measure, build, gesture=False) as timing:
