@@ -23,10 +23,8 @@ BLOCK = 128  # frames per audio worklet block, the unit of the page's loudness r
 def silenced_site(site, data_dir, folder):
     """A copy of the site whose packaged casino.wav holds silence: the data
     package is the files one after another, so its samples are zeroed in place."""
-    os.makedirs(folder, exist_ok=True)
-    for name in os.listdir(site):
-        if name != "torvel-slots.data":
-            os.symlink(os.path.join(site, name), os.path.join(folder, name))
+    # Copies, not links: the page's server sends nothing from outside its folder.
+    shutil.copytree(site, folder, ignore=shutil.ignore_patterns("torvel-slots.data"), dirs_exist_ok=True)
     package = bytearray(open(os.path.join(site, "torvel-slots.data"), "rb").read())
     wav = open(os.path.join(data_dir, "sounds", "casino.wav"), "rb").read()
     at = package.find(wav)
