@@ -5,3 +5,6 @@
 # agree.
 set(TORVEL_DATA_FOLDERS images sounds OCRAEXT_14 Arial_22)
 set(TORVEL_DATA_ICON desktop/torvel-slots.png)
+# The browser page's icons for an install, icon-SIZE.png in this folder.
+set(TORVEL_PAGE_ICON_FOLDER page_icons)
+set(TORVEL_PAGE_ICON_SIZES 192 512)

@@ -62,10 +62,21 @@ bool saveFont(const std::string& dir, const FontSpec& spec, std::string* error) 
          saveText(font.descriptor, in(dir, kFontDescriptorFile), error);
 }
 
-bool saveIcon(const std::string& path, std::string* error) {
-  if (writeIcon(path)) return true;
+bool saveIcon(const std::string& path, std::string* error, int size = kIconSize) {
+  if (writeIcon(path, size)) return true;
   *error = "cannot write " + path;
   return false;
+}
+
+// The installed page's icons (cmake/data_set.cmake names them); the game does
+// not read them either.
+bool savePageIcons(const std::string& dir, std::string* error) {
+  constexpr int kSizes[] = {TORVEL_PAGE_ICON_SIZES};
+  if (!makeDir(dir, error)) return false;
+  for (int size : kSizes) {
+    if (!saveIcon(dir + "/icon-" + std::to_string(size) + ".png", error, size)) return false;
+  }
+  return true;
 }
 
 bool saveWav(const std::vector<int16_t>& samples, const std::string& path, std::string* error) {
@@ -92,5 +103,5 @@ bool writeDataSet(const std::string& dir, std::string* error) {
          saveWav(synthCoinDrop(), in(sounds, kCoinDropSound), error) &&
          saveWav(synthReelStop(), in(sounds, kSpinStopSound), error) &&
          saveWav(synthPayout(), in(sounds, kPayoutSound), error) &&
-         saveIcon(in(desktop, kIconFile), error);
+         saveIcon(in(desktop, kIconFile), error) && savePageIcons(in(dir, TORVEL_PAGE_ICON_FOLDER), error);
 }

@@ -25,8 +25,8 @@ cairo_surface_t* drawIcon(int size) {
 
 }  // namespace
 
-bool writeIcon(const std::string& path) {
-  cairo_surface_t* s = drawIcon(kIconSize);
+bool writeIcon(const std::string& path, int size) {
+  cairo_surface_t* s = drawIcon(size);
   const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
