@@ -1,17 +1,43 @@
-// The page around the game: shows its frames on the canvas, scaled to fit the
-// window; hands keys, mouse and touch to it; starts the sound on the first
-// key press or click; says when the game has ended. The game itself runs in
-// a worker (torvel-slots.js) and calls torvelPage from there.
+// The page around the game: loads it (its program, its worker script and its
+// packed data, all at once), shows its frames on the canvas scaled to fit,
+// hands keys, mouse and touch to it wherever the page has the focus, starts
+// the sound on the first key press or click, reads out what the machine
+// says, and says plainly when something is missing or the game has ended.
+// The game itself runs in a worker (torvel-slots.js) and calls torvelPage
+// from there.
 'use strict';
 
+// The game's program reads this as it loads; load() below adds the rest.
+var Module = {
+  print: (line) => console.log(line),
+  printErr: (line) => console.error(line),
+  onExit: (code) => torvelPage.ended(code),
+  onAbort: (what) => torvelPage.ended('abort: ' + what),
+};
+
 const torvelPage = (() => {
+  const program = document.currentScript.dataset.program;
+  const files = {
+    script: { name: program + '.js', what: 'its script' },
+    wasm: { name: program + '.wasm', what: 'its program' },
+    worker: { name: program + '.worker.js', what: 'its worker script' },
+    data: { name: program + '.pack', what: 'its data' },
+    worklet: { name: 'audio_worklet.js', what: 'its sound output' },
+  };
+  const kReloadedForIsolation = 'torvel-slots reloaded for isolation';
+  const kAnnouncementsKept = 5;
   const canvas = document.getElementById('screen');
   const status = document.getElementById('status');
+  const controls = document.getElementById('controls');
+  const announcements = document.getElementById('announcements');
   const context = canvas.getContext('2d', { alpha: false });
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
   let frame = null;        // ImageData the size of the game's frame
   let sound = null;        // the mixer's ring, once the game opened its output
   let audio = null;        // AudioContext, from the first gesture on
   let running = false;
+  let failed = false;
   // What the page showed and played, for the tests and the curious: the
   // loudness of every 128-frame block played, the last few minutes of them
   // (peaks[0] is block number first).
@@ -19,16 +45,53 @@ const torvelPage = (() => {
   const kKeptBlocks = 1 << 17;
   let frames = 0;
   let firstFrameMs = null;  // since the page's navigation started
+  // Keys whose press the page kept from the game (the Escape that leaves
+  // full screen), so their release is kept too.
+  const withheld = new Set();
+  let fullScreenLeftByBrowserAt = -1e9;
+  let leavingFullScreen = false;
 
   function say(text) { status.textContent = text; }
 
-  // Largest size that fits the window with the frame's aspect; whole
-  // multiples when there is room for them, so pixels stay crisp.
+  function sayWithReload(text, label) {
+    say(text + ' ');
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = label;
+    again.addEventListener('click', () => location.reload());
+    status.appendChild(again);
+    return again;
+  }
+
+  // What failed to load, said once and plainly; the game does not start.
+  function fail(file, why) {
+    if (failed) return;
+    failed = true;
+    console.error(file.name + ': ' + why);
+    sayWithReload('The game cannot start: ' + file.what + ', ' + file.name + ', could not be loaded (' + why + ').',
+                  'Try again');
+    document.body.dataset.failed = file.name;
+  }
+
+  function fetched(file) {
+    return fetch(file.name).then((response) => {
+      if (!response.ok) throw new Error('HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+      return response;
+    }, () => { throw new Error('no answer from the host'); }).catch((error) => {
+      fail(file, error.message);
+      throw error;
+    });
+  }
+
+  // Largest size that fits the stage with the frame's aspect. On a touch
+  // screen the machine takes all the room there is; elsewhere it keeps to
+  // whole multiples when there is room for them, so pixels stay crisp.
   function fit() {
-    const scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    const shown = scale >= 1 ? Math.floor(scale) : scale;
-    canvas.style.width = Math.round(canvas.width * shown) + 'px';
-    canvas.style.height = Math.round(canvas.height * shown) + 'px';
+    const stage = canvas.parentElement;
+    const scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+    const shown = scale >= 1 && !coarsePointer.matches ? Math.floor(scale) : scale;
+    canvas.style.width = Math.floor(canvas.width * shown) + 'px';
+    canvas.style.height = Math.floor(canvas.height * shown) + 'px';
   }
 
   // Where a pointer is on the game's frame, whatever size the canvas shows at.
@@ -43,7 +106,7 @@ const torvelPage = (() => {
   function startSound() {
     if (audio || !sound || !window.AudioContext) return;
     audio = new AudioContext({ sampleRate: sound.rate, latencyHint: 'interactive' });
-    audio.audioWorklet.addModule('audio_worklet.js').then(() => {
+    audio.audioWorklet.addModule(files.worklet.name).then(() => {
       const node = new AudioWorkletNode(audio, 'torvel-output', {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: sound });
       node.port.onmessage = (message) => {
@@ -56,13 +119,15 @@ const torvelPage = (() => {
       };
       node.connect(audio.destination);
       if (running) say('');
-    }).catch((error) => console.error('sound: ' + error));
+    }).catch((error) => {
+      console.error('sound: ' + error);
+      if (running) say('The sound cannot start: ' + files.worklet.name + ' could not be loaded. The game plays on silent.');
+    });
     audio.resume();
   }
 
   function gesture() {
     startSound();
-    canvas.focus();
   }
 
   function pointer(event, buttons) {
@@ -72,19 +137,81 @@ const torvelPage = (() => {
     Module._webPointer(p.x, p.y, buttons, inside ? 1 : 0);
   }
 
-  function key(event, down) {
-    if (!running) return;
-    if (down) gesture();
-    const code = Module.ccall('webKey', 'number', ['string', 'number'], [event.code, down ? 1 : 0]);
-    // The game's keys are the game's, not the browser's (F1 help, F12 tools,
-    // Escape), except with a modifier so the browser's shortcuts still work.
-    if (code > 0 && !event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+  // An Escape while the page is full screen only leaves full screen; so does
+  // one the browser itself took to leave it just before the page saw it.
+  function leavesFullScreen(event) {
+    if (event.code !== 'Escape') return false;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return true;
+    }
+    return performance.now() - fullScreenLeftByBrowserAt < 500;
   }
 
-  canvas.addEventListener('keydown', (e) => key(e, true));
-  canvas.addEventListener('keyup', (e) => key(e, false));
+  // Enter and Space on one of the page's own buttons press that button.
+  function forAButton(event) {
+    return (event.code === 'Enter' || event.code === 'Space' || event.code === 'NumpadEnter') &&
+           event.target instanceof HTMLButtonElement;
+  }
+
+  function key(event, down) {
+    if (!running || forAButton(event)) return;
+    if (down && !event.repeat && leavesFullScreen(event)) {
+      withheld.add(event.code);
+      event.preventDefault();
+      return;
+    }
+    if (withheld.has(event.code)) {
+      if (!down) withheld.delete(event.code);
+      event.preventDefault();
+      return;
+    }
+    if (down) gesture();
+    const gameKey = Module.ccall('webKey', 'number', ['string', 'number'], [event.code, down ? 1 : 0]);
+    // The keys the game reads are the game's, not the browser's (F1 help, F12
+    // tools, F11, Escape), except with a modifier so the browser's shortcuts
+    // still work; every other key is left to the browser (Tab, F5...).
+    if (gameKey && !event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+  }
+
+  // The page's buttons for every action, from the game's own list of its
+  // keys: tapped, the key goes down and up, which the game sees as a press.
+  const kControlNames = {
+    insert_coin: ['Coin', 'Insert a coin'], bet_one: ['Bet 1', 'Bet one coin'], bet_max: ['Max', 'Bet the maximum'],
+    spin: ['Spin', 'Spin, or stop a reel'], help: ['Help', 'Show the pay table'], mute: ['Mute', 'Mute or unmute'],
+    volume_down: ['Vol −', 'Volume down'], volume_up: ['Vol +', 'Volume up'], full_screen: ['Full', 'Full screen'],
+  };
+  const kMachineActions = ['insert_coin', 'bet_one', 'bet_max', 'spin'];
+
+  function offerControls(described) {
+    const usage = /\((.*)\)/.exec(described.usage);
+    document.getElementById('keys').textContent = 'Keys: ' + (usage ? usage[1] : described.usage) + '.';
+    for (const control of described.controls) {
+      const [label, deed] = kControlNames[control.action] || [control.action, control.action];
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.dataset.action = control.action;
+      button.setAttribute('aria-label', deed + ' (' + control.key + ')');
+      button.setAttribute('aria-keyshortcuts', control.key);
+      if (kMachineActions.includes(control.action)) button.className = 'machine';
+      button.addEventListener('click', () => {
+        if (!running) return;
+        gesture();
+        Module._webScancodeKey(control.scancode, 1);
+        Module._webScancodeKey(control.scancode, 0);
+      });
+      controls.appendChild(button);
+    }
+    controls.hidden = false;
+    fit();
+  }
+
+  window.addEventListener('keydown', (e) => key(e, true));
+  window.addEventListener('keyup', (e) => key(e, false));
   canvas.addEventListener('pointerdown', (e) => {
     gesture();
+    canvas.focus({ preventScroll: true });
     canvas.setPointerCapture(e.pointerId);
     pointer(e, 1);
     e.preventDefault();
@@ -106,13 +233,104 @@ const torvelPage = (() => {
   window.addEventListener('blur', () => { if (running) Module._webFocus(0); });
   window.addEventListener('focus', () => { if (running) Module._webFocus(1); });
   window.addEventListener('resize', fit);
+  coarsePointer.addEventListener('change', fit);
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && !leavingFullScreen) fullScreenLeftByBrowserAt = performance.now();
+    leavingFullScreen = false;
+    fit();
+  });
+  reducedMotion.addEventListener('change', () => { if (running) Module._webReducedMotion(reducedMotion.matches ? 1 : 0); });
   fit();
-  // The game's threads share memory, which browsers give only to pages served
-  // with both isolation headers; without them nothing would ever show.
-  if (!window.crossOriginIsolated) {
-    say('This page must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
-        '"Cross-Origin-Embedder-Policy: require-corp"; without them the game cannot start.');
+
+  const kHeaders = '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp"';
+
+  // The game's threads share memory, which browsers give only to pages
+  // served with both isolation headers. Where the host sends none, the
+  // page's own service worker adds them, from the one reload after it is
+  // installed on.
+  function isolate() {
+    const supported = 'serviceWorker' in navigator && window.isSecureContext;
+    if (!supported || sessionStorage.getItem(kReloadedForIsolation)) {
+      say('This page must be served with the headers ' + kHeaders + ', or opened in a browser that lets its ' +
+          'service worker add them; without them the game cannot start.');
+      return;
+    }
+    say('This host does not send the headers ' + kHeaders + ' that the game needs; the page adds them itself ' +
+        'and reloads once…');
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+      sessionStorage.setItem(kReloadedForIsolation, '1');
+      location.reload();
+    }).catch((error) => {
+      say('This host does not send the headers ' + kHeaders + ' that the game needs, and the page could not ' +
+          'add them itself (' + error.message + ').');
+    });
   }
+
+  // A newer build the browser has fetched waits until no page of the older
+  // one runs; a page that has not started its game yet hands over to it and
+  // reloads, so no page ever mixes the files of two builds.
+  function takeUpdates() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting || !navigator.serviceWorker.controller || frames > 0) return;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+      registration.waiting.postMessage('take over');
+    }).catch(() => {});
+  }
+
+  // After the first frame, so it never slows the start: the service worker
+  // that keeps the site for offline play and adds the headers where needed.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker: ' + error));
+    }
+  }
+
+  function compiled(response) {
+    if ((response.headers.get('Content-Type') || '').startsWith('application/wasm')) {
+      return WebAssembly.compileStreaming(response);
+    }
+    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  }
+
+  // Everything the game needs is asked for at once; the program is compiled
+  // while the data comes in.
+  function load() {
+    sessionStorage.removeItem(kReloadedForIsolation);
+    takeUpdates();
+    const wasm = fetched(files.wasm).then(compiled);
+    const data = fetched(files.data).then((response) => response.arrayBuffer())
+      .then((packed) => torvelDataPackage.unpack(packed).catch((error) => {
+        fail(files.data, 'it is damaged: ' + error.message);
+        throw error;
+      }));
+    fetched(files.worker).catch(() => {});
+    Module.instantiateWasm = (imports, receiveInstance) => {
+      wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+        .catch((error) => { if (!failed) fail(files.wasm, error.message); });
+      return {};
+    };
+    Module.preRun = [() => {
+      Module.addRunDependency('data');
+      data.then((unpacked) => {
+        for (const file of unpacked) {
+          const slash = file.path.lastIndexOf('/');
+          const folder = '/' + file.path.slice(0, slash);
+          Module.FS_createPath('/', file.path.slice(0, slash), true, true);
+          Module.FS_createDataFile(folder, file.path.slice(slash + 1), file.bytes, true, true, true);
+        }
+        Module.removeRunDependency('data');
+      }).catch(() => {});
+    }];
+    Module.onRuntimeInitialized = () => offerControls(JSON.parse(UTF8ToString(Module._webControls())));
+    const script = document.createElement('script');
+    script.src = files.script.name;
+    script.onerror = () => fail(files.script, 'no answer from the host, or no such file');
+    document.body.appendChild(script);
+  }
+
+  if (window.crossOriginIsolated) load();
+  else isolate();
 
   return {
     heard,
@@ -125,9 +343,10 @@ const torvelPage = (() => {
       frame = context.createImageData(width, height);
       fit();
       running = true;
-      canvas.focus();
-      say(sound ? 'Press a key or click to start the sound.' : '');
+      canvas.focus({ preventScroll: true });
+      say(sound ? 'Press a key, click or tap to start the sound.' : '');
       Module._webFocus(document.hasFocus() ? 1 : 0);
+      Module._webReducedMotion(reducedMotion.matches ? 1 : 0);
       return 1;
     },
     // Rows first..first+rows-1 of the frame, as RGBA bytes at address.
@@ -136,37 +355,44 @@ const torvelPage = (() => {
       frame.data.set(HEAPU8.subarray(address + first * width * 4, address + (first + rows) * width * 4),
                      first * width * 4);
       context.putImageData(frame, 0, 0, 0, first, width, rows);
-      if (frames === 0) firstFrameMs = performance.now();
+      if (frames === 0) {
+        firstFrameMs = performance.now();
+        setTimeout(keepForOffline, 0);
+      }
       frames += 1;
     },
     toggleFullScreen() {
       const page = document.documentElement;
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      else if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
+      if (document.fullscreenElement) {
+        leavingFullScreen = true;
+        document.exitFullscreen().catch(() => {});
+      } else if (page.requestFullscreen) {
+        page.requestFullscreen().catch(() => {});
+      }
     },
     // Called by the game's audio output: where the mixer writes.
     openSound(description) {
       sound = Object.assign({ memory: HEAPU8.buffer }, description);
-      if (running && !audio) say('Press a key or click to start the sound.');
+      if (running && !audio) say('Press a key, click or tap to start the sound.');
     },
     closeSound() {
       if (audio) audio.close();
       audio = null;
     },
+    // What the ticker or the win banner says, for a screen reader.
+    announce(text) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      announcements.appendChild(line);
+      while (announcements.childElementCount > kAnnouncementsKept) announcements.firstElementChild.remove();
+    },
     ended(code) {
       running = false;
       this.closeSound();
       document.title = 'Torvel Slots (ended)';
-      say(code === 0 ? 'The game has ended. Reload the page to play again.'
-                     : 'The game stopped with status ' + code + '.');
+      sayWithReload(code === 0 ? 'The game has ended.' : 'The game stopped with status ' + code + '.', 'Play again')
+        .focus();
       document.body.dataset.ended = String(code);
     },
   };
 })();
-
-var Module = {
-  print: (line) => console.log(line),
-  printErr: (line) => console.error(line),
-  onExit: (code) => torvelPage.ended(code),
-  onAbort: (what) => torvelPage.ended('abort: ' + what),
-};

@@ -36,6 +36,7 @@ void finishSpin(GameState& state) {
   countWin(state.stats, state.bet, state.lastWin);
   if (state.lastWin > 0) {
     startBanner(state, 1, kWinBannerSeconds);
+    gfxAnnounce(std::string(kWinBannerTitle) + " " + winBannerAmount(state.lastWin));
     tickerAppend(state, "You Won " + std::to_string(state.lastWin) + " Coins");
     playEffect(state, kSlotPayout, 1);
     if (state.lastWin > kBigWin) playEffect(state, kSlotPayout, 10);
@@ -100,6 +101,8 @@ void updateReels(GameState& state) {
   }
   stopCurrentReel(state);
 }
+
+std::string winBannerAmount(int32_t win) { return std::to_string(win) + " Coins!"; }
 
 void startBanner(GameState& state, int32_t mode, int32_t seconds) {
   state.bannerMode = mode;

@@ -39,6 +39,10 @@ void backendPumpEvents();
 void backendToggleFullScreen();
 // Keeps the open window above the others, or lets it go behind them.
 void backendSetKeptOnTop(bool onTop);
+// Passes text to assistive technology, where the display has a way; may do nothing.
+void backendAnnounce(const std::string& text);
+// Whether the player asked the display for less motion; any thread may ask.
+bool backendReducedMotion();
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();

@@ -120,6 +120,13 @@ int64_t gfxPresentCount();
 // largest whole scale, centred on black, smooth only below 1x; the mouse
 // reads in frame pixels.
 void gfxToggleFullScreen();
+// Hands what the game just said (a ticker message, the win banner) to the
+// page's live region for a screen reader; nothing on the desktop, where
+// neither the frame nor the trace changes.
+void gfxAnnounce(const std::string& text);
+// True while the player has asked for less motion (the page's
+// prefers-reduced-motion); never on the desktop. Any thread may ask.
+bool gfxReducedMotion();
 
 // Nestable frame lock; the outermost unlock presents the window surface.
 // firstRow/lastRow of -1, -1 mean all rows.

@@ -28,6 +28,8 @@ std::array<std::atomic<bool>, PadButton::Count> padButtons{};
 std::array<std::atomic<int32_t>, PadButton::Count> padBindings{};  // scancode + 1; 0 unbound
 std::atomic<int32_t> padCount{0};
 std::atomic<bool> closeRequested{false};
+// Keys the game has asked about: the page leaves every other key to the browser.
+std::array<std::atomic<bool>, kKeyCount> keysAskedAbout{};
 MouseSlot deviceMouse;
 std::atomic<const KeySource*> keySource{nullptr};
 std::atomic<MouseSource> mouseSource{nullptr};
@@ -125,6 +127,10 @@ void setMouseSource(MouseSource source) { mouseSource.store(source); }
 
 void inputSetPump(InputPump pump) { installedPump.store(pump); }
 
+bool inputKeyAskedAbout(int32_t scancode) {
+  return validScancode(scancode) && keysAskedAbout[scancode].load(std::memory_order_relaxed);
+}
+
 void inputPump() {
   InputPump pump = installedPump.load();
   if (pump) pump();
@@ -133,6 +139,9 @@ void inputPump() {
 bool gfxKeyDown(int32_t scancode) {
   inputPump();
   if (!validScancode(scancode)) return false;
+  if (!keysAskedAbout[scancode].load(std::memory_order_relaxed)) {
+    keysAskedAbout[scancode].store(true, std::memory_order_relaxed);
+  }
   if (const KeySource* source = keySource.load()) return source->keyDown(scancode);
   return deviceKeys.down[scancode].load() || padKeys.down[scancode].load();
 }

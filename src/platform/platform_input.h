@@ -22,6 +22,8 @@ void inputSetDeviceMouse(const GfxMouseState& state);
 
 // The player asked for the window to close (its close button).
 void inputNoteCloseRequest();
+// True once the game has asked whether this key is held; any thread may ask.
+bool inputKeyAskedAbout(int32_t scancode);
 
 // True while a key is held or a key went down less than a second ago.
 bool inputKeyPressPending();

@@ -157,6 +157,12 @@ void gfxToggleFullScreen() {
   if (windowOpen.load()) backendToggleFullScreen();
 }
 
+void gfxAnnounce(const std::string& text) {
+  if (windowOpen.load()) backendAnnounce(text);
+}
+
+bool gfxReducedMotion() { return backendReducedMotion(); }
+
 void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (&image != &window.surface || window.damagedAll) return;
   if (window.damage.size() >= kDamageLimit) {

@@ -8,6 +8,7 @@
 
 #include "game/durations.h"
 #include "game/machine_layout.h"
+#include "game/reels.h"
 #include "game/symbols.h"
 #include "platform/bitmap_font.h"
 #include "presentation/hidden_mask.h"
@@ -182,8 +183,8 @@ void paintHudPanel(GameState& state) {
     drawFontText(state.fontHud, panel, kHudBetX, kHudFirstLineY, "Bet " + std::to_string(state.bet));
     drawFontText(state.fontHud, panel, kHudHelpX, kHudSecondLineY, "Press F12 for Help");
   } else if (state.bannerMode == 1) {
-    drawFontText(state.fontTitle, panel, kBannerTitleX, kBannerTitleY, "You Won!");
-    const std::string amount = std::to_string(state.lastWin) + " Coins!";
+    drawFontText(state.fontTitle, panel, kBannerTitleX, kBannerTitleY, kWinBannerTitle);
+    const std::string amount = winBannerAmount(state.lastWin);
     drawFontText(state.fontWin, panel, kBannerAmountX - kBannerAmountStep * static_cast<int32_t>(amount.size()),
                  kHudSecondLineY, amount);
   }

@@ -70,7 +70,8 @@ constexpr int32_t kStarStepMs = 33;
 void stepStarfield(void* argument) {
   Starfield& field = *static_cast<Starfield*>(argument);
   for (;;) {
-    stepStarfieldOnce(field);
+    // A player who asked for less motion sees the dots stay where they are.
+    if (!gfxReducedMotion()) stepStarfieldOnce(field);
     sleepMs(kStarStepMs);
     if (field.stopRequested) break;
   }

@@ -13,7 +13,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+
 import game_driver
+import pack_data
 from game_driver import Failure, Picture, check, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,16 +24,21 @@ BLOCK = 128  # frames per audio worklet block, the unit of the page's loudness r
 
 
 def silenced_site(site, data_dir, folder):
-    """A copy of the site whose packaged casino.wav holds silence: the data
-    package is the files one after another, so its samples are zeroed in place."""
+    """A copy of the site whose packed casino.wav holds silence, packed again
+    by the page's own packer from the data with that one file silenced."""
     # Copies, not links: the page's server sends nothing from outside its folder.
-    shutil.copytree(site, folder, ignore=shutil.ignore_patterns("torvel-slots.data"), dirs_exist_ok=True)
-    package = bytearray(open(os.path.join(site, "torvel-slots.data"), "rb").read())
-    wav = open(os.path.join(data_dir, "sounds", "casino.wav"), "rb").read()
-    at = package.find(wav)
-    check(at >= 0 and wav[36:40] == b"data", "casino.wav not found whole in the data package")
-    package[at + 44:at + len(wav)] = bytes(len(wav) - 44)
-    open(os.path.join(folder, "torvel-slots.data"), "wb").write(package)
+    shutil.copytree(site, folder, dirs_exist_ok=True)
+    pack = os.path.join(folder, "torvel-slots.pack")
+    names = pack_data.packed_names(pack)
+    data = folder + "-data"
+    for name in names:
+        os.makedirs(os.path.dirname(os.path.join(data, name)), exist_ok=True)
+        shutil.copy(os.path.join(data_dir, name), os.path.join(data, name))
+    wav = bytearray(open(os.path.join(data, "sounds", "casino.wav"), "rb").read())
+    check(wav[36:40] == b"data", "casino.wav's samples are not where they were")
+    wav[44:] = bytes(len(wav) - 44)
+    open(os.path.join(data, "sounds", "casino.wav"), "wb").write(wav)
+    pack_data.pack(pack, data, names)
 
 
 class PageProcess:

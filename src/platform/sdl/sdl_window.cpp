@@ -277,6 +277,11 @@ void backendSetKeptOnTop(bool onTop) {
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
+// A desktop window has no live region, and the desktop keeps its motion.
+void backendAnnounce(const std::string& /*text*/) {}
+
+bool backendReducedMotion() { return false; }
+
 std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
 
 void backendSetWindowIcon(const GfxImage& icon) {

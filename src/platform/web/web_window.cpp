@@ -68,6 +68,7 @@ struct Window {
 
 EventRing events;
 Window window;
+std::atomic<bool> reducedMotion{false};
 
 void post(const WebEvent& event) {
   const uint32_t at = events.written.load(std::memory_order_relaxed);
@@ -91,13 +92,23 @@ GfxMouseState mouseFrom(const Pointer& p) {
 
 // ---- Called by the page, on the browser's main thread -------------------------
 
-// A DOM key event by its code ("F1", "Escape", "KeyA"); returns the set 1
-// number the game sees, 0 for keys it cannot see.
+// A DOM key event by its code ("F1", "Escape", "KeyA"); returns 1 when the
+// game reads that key, so the page keeps the browser from acting on it too,
+// and 0 for a key the browser may have.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t webKey(const char* code, int32_t down) {
   const int32_t scancode = pcScancodeForDomCode(code);
-  if (scancode > 0) post({EventKind::Key, scancode, down != 0, 0, 0});
-  return scancode;
+  if (scancode <= 0) return 0;
+  post({EventKind::Key, scancode, down != 0, 0, 0});
+  return inputKeyAskedAbout(scancode) ? 1 : 0;
 }
+
+// A key by its set 1 number, from the page's touch controls.
+extern "C" EMSCRIPTEN_KEEPALIVE void webScancodeKey(int32_t scancode, int32_t down) {
+  if (scancode > 0 && scancode < 128) post({EventKind::Key, scancode, down != 0, 0, 0});
+}
+
+// Whether the page's prefers-reduced-motion matches, now and on every change.
+extern "C" EMSCRIPTEN_KEEPALIVE void webReducedMotion(int32_t reduced) { reducedMotion.store(reduced != 0); }
 
 // The pointer in frame pixels, whether the left button (or a finger) is
 // down, and whether it is over the canvas.
@@ -232,6 +243,13 @@ std::string backendWindowTitle() {
 
 // The page's tab shows the page's own icon; the canvas has none.
 void backendSetWindowIcon(const GfxImage& /*icon*/) {}
+// The page's live region reads it out; waits for the page's thread, which
+// copies the text.
+void backendAnnounce(const std::string& text) {
+  MAIN_THREAD_EM_ASM({ torvelPage.announce(UTF8ToString($0)); }, text.c_str());
+}
+
+bool backendReducedMotion() { return reducedMotion.load(); }
 
 // The whole page goes full screen, so the canvas keeps its shape and its
 // crisp scale there. Browsers allow it only soon after a key press or click,
