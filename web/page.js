@@ -297,6 +297,7 @@ const torvelPage = (() => {
   // while the data comes in.
   function load() {
     sessionStorage.removeItem(kReloadedForIsolation);
+    if (typeof torvelDataPackage === 'undefined') return;  // index.html said which file is missing
     takeUpdates();
     const wasm = fetched(files.wasm).then(compiled);
     const data = fetched(files.data).then((response) => response.arrayBuffer())

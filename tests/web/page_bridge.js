@@ -12,6 +12,7 @@ const puppeteer = require('puppeteer-core');
 let browser = null;
 let page = null;
 let profile = null;
+let navigations = 0;  // of the page's main frame, reloads included
 const trace = [];   // console.log lines: the game's trace
 const errors = [];  // everything else the page reported
 
@@ -31,11 +32,33 @@ const requests = {
       else errors.push(message.type() + ': ' + message.text());
     });
     page.on('pageerror', (error) => errors.push('page error: ' + error.message));
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) navigations += 1; });
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load' });
     return { loadedMs: Date.now() - started, startedAt: started };
   },
-  async reload() { await page.reload({ waitUntil: 'load' }); return {}; },
+  // As the browser's own reload does: through the page's service worker,
+  // which DevTools' reload would pass by.
+  async reload() {
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => location.reload())]);
+    return {};
+  },
+  async goto({ url }) { await page.goto(url, { waitUntil: 'load' }); return {}; },
+  async navigations() { return { count: navigations }; },
+  // A phone turned the other way, or any other window size.
+  async viewport({ width, height, touch }) {
+    await page.setViewport({ width, height, hasTouch: !!touch, isMobile: !!touch, isLandscape: width > height });
+    return {};
+  },
+  async media({ features }) { await page.emulateMediaFeatures(features); return {}; },
+  // What Chromium says keeps the page from being installed.
+  async installability() {
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    await session.detach();
+    return { errors: installabilityErrors.map((e) => e.errorId + ' ' + JSON.stringify(e.errorArguments)) };
+  },
+  async accessibility() { return { tree: await page.accessibility.snapshot({ interestingOnly: false }) }; },
   async offline({ on }) { await page.setOfflineMode(!!on); return {}; },
   async trace({ from }) { return { lines: trace.slice(from || 0) }; },
   async errors() { return { lines: errors }; },

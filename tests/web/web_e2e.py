@@ -14,7 +14,9 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 
 import argparse
 import os
+import re
 import shutil
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import e2e_game  # noqa: E402
 from e2e_game import Player, Scene  # noqa: E402
-from game_driver import check, run_reported, unavailable, wait_for  # noqa: E402
+from game_driver import MAGENTA, Failure, check, run_reported, unavailable, wait_for  # noqa: E402
 from game_facts import Facts  # noqa: E402
 from page_game import PageGame  # noqa: E402
 
@@ -129,8 +131,276 @@ def scenario_served_without_headers(args, scene):
         print("status line: %s" % status)
 
 
+def page_errors(game):
+    return [line for line in game.errors() if line.startswith(("error", "page error"))]
+
+
+def scenario_any_host_offline_installable(args, scene):
+    """From a plain static host, which sends no headers, the first visit
+    reaches the first frame after at most one reload of the page's own, with
+    no page error; Chromium finds nothing that keeps the page from being
+    installed; and with the host gone and the network off, a reload plays."""
+    with PageGame(args.site, args.data, isolated=False, gesture=False) as game:
+        def playing():
+            try:
+                return game.evaluate("typeof torvelPage !== 'undefined' && torvelPage.frames > 0")
+            except Failure:
+                return False  # between the two loads
+        wait_for(playing, 30, 0.05, "the first frame from a plain host")
+        reloads = game.ask("navigations")["count"] - 1
+        print("first visit from a plain host: %d reload(s) before the first frame" % reloads)
+        check(reloads <= 1, "the page reloaded %d times before its first frame" % reloads)
+        check(not page_errors(game), "the first visit reported errors:\n%s" % "\n".join(page_errors(game)))
+
+        check(game.evaluate("navigator.serviceWorker.ready.then(() => true)"), "no service worker in charge")
+        errors = game.ask("installability")["errors"]
+        check(not errors, "Chromium will not install the page: %s" % errors)
+
+        game.server.terminate()
+        game.server.wait(10)
+        game.ask("offline", on=True)
+        game.ask("reload")
+        game.wait_window()
+        player = Player(game, scene)
+        player.insert_coin()
+        player.bet_one()
+        player.wait_hud()
+        player.spin()
+        check(not page_errors(game), "the page reported errors offline:\n%s" % "\n".join(page_errors(game)))
+
+
+def scenario_missing_files(args, scene):
+    """A site without one of its files, or with its data cut short, says which
+    file it could not load, and stays without frames, rather than showing
+    "Loading..." for ever."""
+    cases = {"torvel-slots.pack": "torvel-slots.pack", "torvel-slots.worker.js": "torvel-slots.worker.js",
+             "torvel-slots.wasm": "torvel-slots.wasm", "torvel-slots.js": "torvel-slots.js",
+             "page.js": "page.js", "data_package.js": "data_package.js", "cut-short": "torvel-slots.pack"}
+    root = tempfile.mkdtemp(prefix="torvel-missing-")
+    try:
+        for case in cases:
+            folder = os.path.join(root, case)
+            shutil.copytree(args.site, folder, ignore=shutil.ignore_patterns(case))
+            if case == "cut-short":
+                pack = os.path.join(folder, "torvel-slots.pack")
+                whole = open(pack, "rb").read()
+                open(pack, "wb").write(whole[:len(whole) // 2])
+        with PageGame(root, args.data, gesture=False, program_page="cut-short/") as game:
+            for case, named in cases.items():
+                game.ask("goto", url=game.url + case + "/")
+                said = lambda: game.evaluate("document.getElementById('status').textContent")
+                wait_for(lambda: named in said() and "Loading" not in said(), 15, 0.1,
+                         "the page to name %s (it says %r)" % (named, said()))
+                time.sleep(0.3)
+                check(game.evaluate("typeof torvelPage === 'undefined' || torvelPage.frames === 0"),
+                      "frames shown without %s" % case)
+                print("%s: %s" % (case, said()))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def box_of(game, selector):
+    return game.evaluate("(() => { const b = document.querySelector(%r).getBoundingClientRect();"
+                         " return [b.left, b.top, b.width, b.height]; })()" % selector)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def tap_control(game, action):
+    x, y, width, height = box_of(game, "#controls button[data-action=%s]" % action)
+    game.ask("tap", x=x + width / 2, y=y + height / 2)
+    time.sleep(0.15)
+
+
+def spin_by_taps(game):
+    """A spin started with the SPIN control; a reel that waits for SPIN (the
+    stop armed) is stopped with it too. Returns the winnings."""
+    start = len(game.trace())
+    tap_control(game, "spin")
+    rolls, still_since = 0, time.monotonic()
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        lines = game.trace()[start:]
+        won = [line for line in lines if line.startswith("Winnings=")]
+        if won:
+            return int(won[0].split("=")[1])
+        now_rolls = sum(1 for line in lines if line.startswith("Roll "))
+        if now_rolls != rolls:
+            rolls, still_since = now_rolls, time.monotonic()
+        elif rolls > 0 and time.monotonic() - still_since > 2.5:
+            tap_control(game, "spin")
+            still_since = time.monotonic()
+        time.sleep(0.1)
+    raise Failure("the spin did not end (%d reels at rest)" % rolls)
+
+
+def scenario_phone(args, scene):
+    """A phone in portrait, then turned: the machine takes the whole width or
+    height left to it, every action has a control of at least 48 x 48 CSS
+    pixels beside it, not over it, and the status line keeps off the machine.
+    A spin is played with taps only, the pay table opened and the sound muted
+    and unmuted by taps, and the page can be pinch-zoomed."""
+    viewport = (390, 844)
+    with PageGame(args.site, args.data, viewport=viewport, touch=True, gesture=False) as game:
+        game.wait_window()
+        content = game.evaluate("document.querySelector('meta[name=viewport]').content")
+        check("user-scalable=no" not in content and "maximum-scale" not in content, "no pinch zoom: %r" % content)
+        wait_for(lambda: game.evaluate("!document.getElementById('controls').hidden"), 10, 0.1, "the touch controls")
+        actions = game.evaluate("[...document.querySelectorAll('#controls button')].map((b) => b.dataset.action)")
+        check(actions == ["insert_coin", "bet_one", "bet_max", "spin", "help", "mute", "volume_down", "volume_up",
+                          "full_screen"], "touch controls for %r" % actions)
+        player = Player(game, scene)
+        muted = False
+        for width, height in (viewport, viewport[::-1]):
+            game.ask("viewport", width=width, height=height, touch=True)
+            time.sleep(0.3)
+            canvas, stage = box_of(game, "#screen"), box_of(game, "#stage")
+            print("%d x %d: canvas at %r in a stage of %.0f x %.0f" % (width, height, canvas, stage[2], stage[3]))
+            check(abs(canvas[2] * 3 - canvas[3] * 4) < 4, "canvas shown at %r, not 4:3" % canvas)
+            check(abs(canvas[2] - stage[2]) <= 1 or abs(canvas[3] - stage[3]) <= 1,
+                  "the canvas %r does not take the stage's width or height %r" % (canvas, stage))
+            check(not overlap(box_of(game, "#status"), canvas), "the status line covers the machine")
+            for action in actions:
+                control = box_of(game, "#controls button[data-action=%s]" % action)
+                check(control[2] >= 48 and control[3] >= 48, "%s control is %.0f x %.0f" % (action, control[2], control[3]))
+                check(not overlap(control, canvas), "%s control covers the machine" % action)
+                check(control[0] >= 0 and control[1] >= 0 and control[0] + control[2] <= width + 1 and
+                      control[1] + control[3] <= height + 1, "%s control off the screen at %r" % (action, control))
+            tap_control(game, "insert_coin")
+            player.coins += 1
+            tap_control(game, "bet_one")
+            player.bet += 1
+            player.coins -= 1
+            player.bet_lines = player.bet
+            player.wait_hud()
+            player.coins += spin_by_taps(game)
+            player.bet = 0
+            tap_control(game, "help")
+            wait_for(lambda: scene.card_match(game.screenshot()) > 0.99, 5, 0.1, "the pay table after a tap")
+            tap_control(game, "mute")
+            muted = not muted
+            time.sleep(0.4)
+            at = game.audio_position()
+            game.wait_audio(at + 44100 // 2)
+            peak = game.audio_peak(at, at + 44100 // 2)
+            print("sound %s by tap: peak %d" % ("muted" if muted else "back", peak))
+            check((peak == 0) == muted, "after the mute control the sound's peak was %d" % peak)
+        check(not page_errors(game), "the page reported errors:\n%s" % "\n".join(page_errors(game)))
+
+
+def scenario_keys_and_focus(args, scene):
+    """Keys reach the game wherever the focus is; keys the game does not read
+    stay the browser's, and the focus shows; an Escape that leaves full
+    screen only leaves it, one in the window ends the game, and the page then
+    offers to play again."""
+    with PageGame(args.site, args.data) as game:
+        game.wait_window()
+        player = Player(game, scene)
+        # Focus beside the machine, on the page itself.
+        game.evaluate("document.activeElement.blur()")
+        game.ask("mouse", x=5, y=5, button="down")
+        game.ask("mouse", x=5, y=5, button="up")
+        check(game.evaluate("document.activeElement !== document.getElementById('screen')"), "the canvas kept the focus")
+        player.insert_coin()
+        player.wait_hud()
+        # What the page lets the browser do: only the game's own keys are kept from it.
+        game.evaluate("window.seenKeys = []; window.addEventListener('keydown', "
+                      "(e) => seenKeys.push([e.code, e.defaultPrevented]))")
+        for name in ("F5", "Tab", "F1"):
+            game.tap_key(name)
+        game.ask("key", name="Control", down=True)
+        game.tap_key("KeyR")
+        game.ask("key", name="Control", down=False)
+        player.coins += 1
+        seen = dict(game.evaluate("seenKeys"))
+        check(seen == {"F5": False, "Tab": False, "F1": True, "ControlLeft": False, "KeyR": False},
+              "keys kept from the browser: %r" % seen)
+        player.wait_hud()
+        # From beside the machine, Tab brings the focus to it, and it shows.
+        game.ask("mouse", x=5, y=5, button="down")
+        game.ask("mouse", x=5, y=5, button="up")
+        game.tap_key("Tab")
+        ring = game.evaluate("(() => { const c = document.getElementById('screen'); const s = getComputedStyle(c);"
+                             " return [document.activeElement === c, c.matches(':focus-visible'), s.outlineStyle,"
+                             " s.outlineWidth]; })()")
+        check(ring[0] and ring[1] and ring[2] != "none" and ring[3] != "0px", "the focus does not show: %r" % ring)
+        # Full screen, left with Escape: only full screen ends.
+        game.key("F11")
+        wait_for(lambda: game.evaluate("!!document.fullscreenElement"), 5, 0.1, "full screen after F11")
+        game.key(PageGame.quit_key)
+        wait_for(lambda: game.evaluate("!document.fullscreenElement"), 5, 0.1, "full screen left after Escape")
+        time.sleep(1)
+        check(game.ended() is None, "the Escape that left full screen ended the game")
+        player.wait_hud()
+        game.escape(2.5)
+        again = game.evaluate("[...document.querySelectorAll('#status button')].map((b) => b.textContent)")
+        check(again == ["Play again"], "the ended page offers %r" % again)
+        check(game.evaluate("document.activeElement.textContent") == "Play again", "Play again has not the focus")
+        game.tap_key("Enter")
+        wait_for(lambda: game.evaluate("document.body.dataset.ended === undefined && typeof torvelPage !== 'undefined'"
+                                       " && torvelPage.frames > 0"), 20, 0.2, "a new game after Play again")
+
+
+def sky_pixels(scene):
+    """Frame pixels where only the starfield is drawn: through the machine
+    picture, away from the reels, lights, ticker, panel, card and speaker mark."""
+    facts = e2e_game.FACTS
+    covered = [facts.bet_lights_area, facts.help_card, tuple(facts.hud_origin + facts.hud_size),
+               tuple(facts.comforts["speaker_mark"]), (0, facts.ticker["top"] - 4, facts.screen[0], 40)]
+    return [(x, y) for y in range(0, facts.screen[1], 2) for x in range(0, facts.screen[0], 2)
+            if scene.machine.pixel(x, y) == MAGENTA and
+            not any(a <= x < a + w and b <= y < b + h for a, b, w, h in covered)]
+
+
+def scenario_accessible(args, scene):
+    """The canvas has a role and a label, a live region says what the ticker
+    and the banner say, and prefers-reduced-motion stops the starfield."""
+    with PageGame(args.site, args.data) as game:
+        game.wait_window()
+        sky = sky_pixels(scene)
+
+        def sky_changes(seconds):
+            first = game.screenshot()
+            time.sleep(seconds)
+            second = game.screenshot()
+            return sum(1 for x, y in sky if first.pixel(x, y) != second.pixel(x, y))
+        moving = sky_changes(0.3)
+        check(moving > 0, "the starfield does not move by default")
+        game.ask("media", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+        time.sleep(0.2)
+        still = sky_changes(0.6)
+        print("sky pixels changed: %d moving, %d with reduced motion" % (moving, still))
+        check(still == 0, "%d sky pixels changed with reduced motion" % still)
+
+        player = Player(game, scene)
+        player.insert_coin()
+        player.bet_one()
+        player.wait_hud()
+        player.spin()
+
+        def nodes(node):
+            yield node
+            for child in node.get("children", []):
+                yield from nodes(child)
+        tree = list(nodes(game.ask("accessibility")["tree"]))
+        machine = [n for n in tree if n.get("role") == "application"]
+        check(machine and "Torvel Slots" in machine[0].get("name", ""), "no labelled machine in %r" % machine)
+        check("F1" in machine[0].get("description", ""), "the machine's keys are not described: %r" % machine[0])
+        said = [n.get("name", "") for n in tree if n.get("role") in ("StaticText", "paragraph")]
+        log = [n for n in tree if n.get("role") == "log"]
+        check(log, "no live region")
+        text = game.evaluate("document.getElementById('announcements').textContent")
+        print("announced: %r" % text)
+        spent = [line for line in said if re.fullmatch(r"You've Spent \d+ Coins", line)]
+        check(spent, "the spin's 'You've Spent n Coins' not announced")
+
+
 OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched,
-       "served_without_headers": scenario_served_without_headers}
+       "served_without_headers": scenario_served_without_headers,
+       "any_host_offline_installable": scenario_any_host_offline_installable, "missing_files": scenario_missing_files,
+       "phone": scenario_phone, "keys_and_focus": scenario_keys_and_focus, "accessible": scenario_accessible}
 
 
 def main():
