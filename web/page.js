@@ -180,12 +180,12 @@ const torvelPage = (() => {
     insert_coin: ['Coin', 'Insert a coin'], bet_one: ['Bet 1', 'Bet one coin'], bet_max: ['Max', 'Bet the maximum'],
     spin: ['Spin', 'Spin, or stop a reel'], help: ['Help', 'Show the pay table'], mute: ['Mute', 'Mute or unmute'],
     volume_down: ['Vol −', 'Volume down'], volume_up: ['Vol +', 'Volume up'], full_screen: ['Full', 'Full screen'],
+    options: ['Options', 'Options'], statistics: ['Stats', 'This session\'s statistics'],
   };
   const kMachineActions = ['insert_coin', 'bet_one', 'bet_max', 'spin'];
 
   function offerControls(described) {
-    const usage = /\((.*)\)/.exec(described.usage);
-    document.getElementById('keys').textContent = 'Keys: ' + (usage ? usage[1] : described.usage) + '.';
+    document.getElementById('keys').textContent = 'Keys: ' + described.keys + '.';
     for (const control of described.controls) {
       const [label, deed] = kControlNames[control.action] || [control.action, control.action];
       const button = document.createElement('button');

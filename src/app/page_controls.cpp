@@ -1,6 +1,6 @@
 // What the page's touch controls stand for, from the key bindings, so the
 // page names no key of its own: each action's key and its label, and the
-// usage line for the canvas's description. Built into the browser page only.
+// keys as --help lists them, for the canvas's description. Built into the browser page only.
 #include <cstdint>
 #include <string>
 
@@ -14,13 +14,15 @@ struct PageControl {
   int32_t scancode;
 };
 
-// The machine's four buttons, then the keys that have no button on it.
+// The machine's four buttons, then the keys that have no button on it (the
+// options card's lines are tapped on the card itself).
 constexpr PageControl kPageControls[] = {
     {"insert_coin", kInsertCoinKey}, {"bet_one", kBetOneKey},
     {"bet_max", kBetMaxKey},         {"spin", kSpinKey},
     {"help", kHelpKey},              {"mute", kMuteKey},
     {"volume_down", kVolumeDownKeys[0]}, {"volume_up", kVolumeUpKeys[0]},
-    {"full_screen", kFullScreenKey},
+    {"full_screen", kFullScreenKey}, {"options", kOptionsKey},
+    {"statistics", kStatisticsKey},
 };
 
 std::string quoted(const std::string& text) {
@@ -33,7 +35,9 @@ std::string quoted(const std::string& text) {
 }
 
 std::string controlsJson() {
-  std::string json = "{\"usage\":" + quoted(usageLine()) + ",\"controls\":[";
+  std::string keys;
+  for (const UsageEntry& entry : usage().keys) keys += (keys.empty() ? "" : ", ") + entry.what + " " + entry.deed;
+  std::string json = "{\"keys\":" + quoted(keys) + ",\"controls\":[";
   bool first = true;
   for (const PageControl& control : kPageControls) {
     json += first ? "" : ",";

@@ -250,7 +250,7 @@ def scenario_phone(args, scene):
         wait_for(lambda: game.evaluate("!document.getElementById('controls').hidden"), 10, 0.1, "the touch controls")
         actions = game.evaluate("[...document.querySelectorAll('#controls button')].map((b) => b.dataset.action)")
         check(actions == ["insert_coin", "bet_one", "bet_max", "spin", "help", "mute", "volume_down", "volume_up",
-                          "full_screen"], "touch controls for %r" % actions)
+                          "full_screen", "options", "statistics"], "touch controls for %r" % actions)
         player = Player(game, scene)
         muted = False
         for width, height in (viewport, viewport[::-1]):
