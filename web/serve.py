@@ -132,8 +132,13 @@ def main():
     args = parser.parse_args()
     Handler.timeout = args.timeout
     Server.request_seconds = args.timeout
-    server = Server(("127.0.0.1", args.port), functools.partial(Handler, directory=os.path.realpath(args.folder)),
-                    args.connections)
+    try:
+        server = Server(("127.0.0.1", args.port),
+                        functools.partial(Handler, directory=os.path.realpath(args.folder)), args.connections)
+    except OSError as error:
+        print("serve.py: cannot serve on port %d (%s); another port can be given with --port"
+              % (args.port, error.strerror), file=sys.stderr)
+        return 1
     print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
