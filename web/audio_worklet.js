@@ -14,21 +14,26 @@ class TorvelOutput extends AudioWorkletProcessor {
 
   process(inputs, outputs) {
     const out = outputs[0];
-    const frames = out[0].length;
+    const left = out[0];
+    const right = out.length > 1 ? out[1] : null;
+    const frames = left.length;
     const written = Atomics.load(this.counters, 0);
-    let read = Atomics.load(this.counters, 1);
+    const read = Atomics.load(this.counters, 1);
     const take = Math.min(frames, (written - read) | 0);
+    const samples = this.samples;
+    const mask = this.ringFrames - 1;
+    const stereo = this.channels > 1;
     let peak = 0;
-    for (let i = 0; i < frames; i++) {
-      for (let c = 0; c < out.length; c++) out[c][i] = 0;
-      if (i >= take) continue;
-      const at = ((read + i) & (this.ringFrames - 1)) * this.channels;
-      for (let c = 0; c < out.length; c++) {
-        const s = this.samples[at + Math.min(c, this.channels - 1)];
-        out[c][i] = s / 32768;
-        peak = Math.max(peak, Math.abs(s));
-      }
+    for (let i = 0; i < take; i++) {
+      const at = ((read + i) & mask) * this.channels;
+      const l = samples[at];
+      const r = stereo ? samples[at + 1] : l;
+      left[i] = l / 32768;
+      if (right) right[i] = r / 32768;
+      peak = Math.max(peak, l < 0 ? -l : l, r < 0 ? -r : r);
     }
+    left.fill(0, take);
+    if (right) right.fill(0, take);
     Atomics.store(this.counters, 1, (read + take) | 0);
     Atomics.store(this.counters, 2, 1);
     // Loudness of every block, for the page's own record of what it played.

@@ -350,12 +350,15 @@ const torvelPage = (() => {
       Module._webReducedMotion(reducedMotion.matches ? 1 : 0);
       return 1;
     },
-    // Rows first..first+rows-1 of the frame, as RGBA bytes at address.
+    // A frame whose rows first..first+rows-1 changed, the whole frame being
+    // RGBA bytes at address; no rows when it is the frame shown already.
     present(address, first, rows) {
       const width = frame.width;
-      frame.data.set(HEAPU8.subarray(address + first * width * 4, address + (first + rows) * width * 4),
-                     first * width * 4);
-      context.putImageData(frame, 0, 0, 0, first, width, rows);
+      if (rows > 0) {
+        frame.data.set(HEAPU8.subarray(address + first * width * 4, address + (first + rows) * width * 4),
+                       first * width * 4);
+        context.putImageData(frame, 0, 0, 0, first, width, rows);
+      }
       if (frames === 0) {
         firstFrameMs = performance.now();
         setTimeout(keepForOffline, 0);

@@ -128,7 +128,7 @@ bool hostFrame(Host& host) {
     advanceFrame(state);
     followSpins(host.aids, state, host.settings);
   } else {
-    sleepMs(1);
+    idleUntil(host.timer.nextDue);
   }
   // ---- Input, on every pass. The comforts come before the controls, so
   // Alt+Enter is taken there and never spins.

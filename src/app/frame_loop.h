@@ -34,7 +34,7 @@ struct Host {
 // thread, the timer, the buttons, the sound and the opening messages.
 // Returns false, with the reason on standard error, when there is no window.
 bool hostInit(Host& host);
-// One pass of the loop: a frame when a tick is due (else a 1 ms sleep), then
+// One pass of the loop: a frame when a tick is due (else a wait, idleUntil), then
 // the controls. Returns false once Escape was pressed.
 bool hostFrame(Host& host);
 // Stops the starfield's thread and releases the game.

@@ -35,6 +35,8 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
 // called from any thread and very often: it does its own thread check and
 // rate limiting.
 void backendPumpEvents();
+// The frame loop's wait between passes (idleUntil), with the window open.
+void backendIdleUntil(double dueSeconds);
 // Switches the window between full screen and its windowed size.
 void backendToggleFullScreen();
 // Keeps the open window above the others, or lets it go behind them.

@@ -176,6 +176,11 @@ double clockSeconds();
 // Suspends the caller; a wait of 100 ms or more ends early while a key press
 // is pending.
 void sleepMs(int32_t milliseconds);
+// The frame loop's wait between two passes, with its next tick due at
+// dueSeconds (clockSeconds): a 1 ms sleep on the desktop, as ever; in the
+// browser, where each wake-up costs far more, until the page's next event
+// or dueSeconds, whichever comes first.
+void idleUntil(double dueSeconds);
 
 // MT19937 output / 2^32, in [0, 1). Starts as if seeded with 0.
 double rnd01();

@@ -157,6 +157,11 @@ void gfxToggleFullScreen() {
   if (windowOpen.load()) backendToggleFullScreen();
 }
 
+void idleUntil(double dueSeconds) {
+  if (windowOpen.load()) backendIdleUntil(dueSeconds);
+  else sleepMs(1);
+}
+
 void gfxAnnounce(const std::string& text) {
   if (windowOpen.load()) backendAnnounce(text);
 }

@@ -277,6 +277,9 @@ void backendSetKeptOnTop(bool onTop) {
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
 
+// The loop polls its input every millisecond, as it always has.
+void backendIdleUntil(double /*dueSeconds*/) { sleepMs(1); }
+
 // A desktop window has no live region, and the desktop keeps its motion.
 void backendAnnounce(const std::string& /*text*/) {}
 

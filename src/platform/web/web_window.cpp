@@ -3,6 +3,8 @@
 // on a worker thread; the page calls the exported web* functions on the
 // browser's main thread, which only queue the events for the game's pump.
 #include <emscripten.h>
+#include <emscripten/threading.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <array>
@@ -75,6 +77,33 @@ void post(const WebEvent& event) {
   if (at - events.read.load(std::memory_order_acquire) >= EventRing::kSize) return;
   events.slots[at % EventRing::kSize] = event;
   events.written.store(at + 1, std::memory_order_release);
+  // The game's thread may be idle, waiting for just this (backendIdleUntil).
+  emscripten_futex_wake(&events.written, 1);
+}
+
+// 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
+uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+
+// One row of the frame into the canvas's bytes; true when it differs from
+// the row the canvas shows. Four pixels at a time: a byte shuffle, then alpha.
+bool convertRow(const uint32_t* from, uint32_t* to, size_t width) {
+  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+  v128_t differs = wasm_i32x4_splat(0);
+  size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const v128_t p = wasm_v128_load(from + x);
+    const v128_t shown =
+        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), alpha);
+    differs = wasm_v128_or(differs, wasm_v128_xor(shown, wasm_v128_load(to + x)));
+    wasm_v128_store(to + x, shown);
+  }
+  bool changed = wasm_v128_any_true(differs);
+  for (; x < width; ++x) {
+    const uint32_t shown = canvasPixel(from[x]);
+    changed = changed || shown != to[x];
+    to[x] = shown;
+  }
+  return changed;
 }
 
 GfxMouseState mouseFrom(const Pointer& p) {
@@ -160,17 +189,19 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, frame.height - 1);
   if (firstRow > lastRow) return false;
-  // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
-  const size_t first = static_cast<size_t>(firstRow) * frame.width;
-  const size_t end = static_cast<size_t>(lastRow + 1) * frame.width;
-  const uint32_t* from = pixels;
-  uint32_t* to = window.rgba.data();
-  for (size_t i = first; i < end; ++i) {
-    const uint32_t p = from[i];
-    to[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  // Only the rows that differ from what the canvas shows are copied to it.
+  const size_t width = static_cast<size_t>(frame.width);
+  int32_t changedFirst = lastRow + 1;
+  int32_t changedLast = firstRow - 1;
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    if (!convertRow(pixels + y * width, window.rgba.data() + y * width, width)) continue;
+    changedFirst = std::min(changedFirst, y);
+    changedLast = y;
   }
-  // Waits for the page to take the frame, so it shows whole.
-  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, to, firstRow, lastRow - firstRow + 1);
+  // Waits for the page to take the frame, so it shows whole; a frame that
+  // changed nothing is still counted there.
+  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, window.rgba.data(), changedFirst,
+                     std::max(changedLast - changedFirst + 1, 0));
   return true;
 }
 
@@ -226,6 +257,26 @@ void backendPumpEvents() {
   events.read.store(end, std::memory_order_release);
   const bool pressing = now - window.pressedAt < kShortestPress && !window.pointer.held;
   inputSetDeviceMouse(mouseFrom(pressing ? window.press : window.pointer));
+}
+
+// Between two passes of the loop nothing the game reads can change but what
+// the page sends and the end of a short press: the game's thread sleeps
+// until one of those or the next tick, and the page wakes it as it queues an
+// event. (Polling every millisecond, as the desktop does, costs a browser
+// several times the CPU of drawing the frames.)
+void backendIdleUntil(double dueSeconds) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kLongestIdleMs = 100.0;
+  backendPumpEvents();
+  const auto now = Clock::now();
+  const auto msUntil = [&](Clock::time_point at) { return std::chrono::duration<double, std::milli>(at - now).count(); };
+  double wait = std::min((dueSeconds - clockSeconds()) * 1000.0, kLongestIdleMs);
+  for (const auto& release : window.releases) wait = std::min(wait, msUntil(release.second));
+  const double pressEnds = msUntil(window.pressedAt + kShortestPress);
+  if (!window.pointer.held && pressEnds > 0.0) wait = std::min(wait, pressEnds);
+  const uint32_t queued = events.written.load(std::memory_order_acquire);
+  if (wait <= 0.0 || queued != events.read.load(std::memory_order_relaxed)) return;
+  emscripten_futex_wait(&events.written, queued, wait);
 }
 
 void backendSetTitle(const std::string& title) {
