@@ -74,7 +74,8 @@ const torvelPage = (() => {
   }
 
   function fetched(file) {
-    return fetch(file.name).then((response) => {
+    const asked = window.torvelEarly && window.torvelEarly[file.name];
+    return (asked || fetch(file.name)).then((response) => {
       if (!response.ok) throw new Error('HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
       return response;
     }, () => { throw new Error('no answer from the host'); }).catch((error) => {
