@@ -39,9 +39,11 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(respond(request));
 });
 
+// The page is kept once, as "./": a visit to index.html gets the same.
 async function respond(request) {
   const cache = await caches.open(kCache);
-  const cached = await cache.match(request, { ignoreSearch: true });
+  const cached = await cache.match(request, { ignoreSearch: true }) ||
+                 (request.mode === 'navigate' && await cache.match('./'));
   return isolated(cached || await fetch(request));
 }
 
