@@ -45,8 +45,9 @@ void handlePlayerComforts(PlayerComforts& comforts, KeyLatches& latches) {
     comforts.volume = std::clamp(comforts.volume + (up ? 1 : -1), 0, kVolumeSteps);
     soundChanged(comforts);
   }
-  // Enter is looked at only while Alt is held, so a plain Enter stays SPIN's.
+  // Enter is looked at only when its press came with Alt, so a plain Enter
+  // stays SPIN's.
   const bool fullScreen = keyPressedOnce(latches, kFullScreenKey);
-  const bool altEnter = gfxKeyDown(Key::Alt) && keyPressedOnce(latches, kSpinEnterKey);
+  const bool altEnter = gfxKeyPressedWithAlt(kSpinEnterKey) && keyPressedOnce(latches, kSpinEnterKey);
   if (fullScreen || altEnter) gfxToggleFullScreen();
 }

@@ -20,7 +20,7 @@ bool requested(GameState& state, int32_t scancode, int32_t action) {
 bool spinRequested(GameState& state) {
   const bool f4 = keyPressedOnce(state.keyLatches, kSpinKey);
   const bool space = keyPressedOnce(state.keyLatches, kSpinSpaceKey);
-  const bool enter = keyPressedOnce(state.keyLatches, kSpinEnterKey) && !gfxKeyDown(Key::Alt);
+  const bool enter = keyPressedOnce(state.keyLatches, kSpinEnterKey) && !gfxKeyPressedWithAlt(kSpinEnterKey);
   return f4 || space || enter || state.pendingAction == kActionSpin;
 }
 

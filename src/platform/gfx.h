@@ -155,6 +155,10 @@ int gfxMouse(GfxMouseState* state);
 // True while the key with this PC scancode set 1 number is held; false above
 // 127.
 bool gfxKeyDown(int32_t scancode);
+// True when the key's latest press came while Alt was held, as the press
+// itself was reported (a quick Alt+Enter lets Alt go before the Enter is
+// read), whether or not the key is still held; false above 127.
+bool gfxKeyPressedWithAlt(int32_t scancode);
 
 // ---- Game controllers ---------------------------------------------------------
 

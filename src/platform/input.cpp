@@ -22,6 +22,9 @@ struct MouseSlot {
 };
 
 KeyTable deviceKeys;
+// Whether each key's latest press came with Alt held, as that press's own
+// event tells it: Alt may be let go before the press is read.
+std::array<std::atomic<bool>, kKeyCount> pressedWithAlt{};
 // Keys held through controller buttons, and what each button is bound to.
 KeyTable padKeys;
 std::array<std::atomic<bool>, PadButton::Count> padButtons{};
@@ -47,8 +50,9 @@ int64_t steadyNs() {
 
 bool validScancode(int32_t scancode) { return scancode >= 0 && scancode < kKeyCount; }
 
-void setKey(KeyTable& table, int32_t scancode, bool down) {
+void setKey(KeyTable& table, int32_t scancode, bool down, bool altHeld = false) {
   if (!validScancode(scancode)) return;
+  if (down) pressedWithAlt[scancode].store(altHeld);
   bool was = table.down[scancode].exchange(down);
   if (down && !was) lastKeyDownNs.store(steadyNs());
 }
@@ -72,7 +76,11 @@ void writeSlot(MouseSlot& slot, const GfxMouseState& state) {
 
 }  // namespace
 
-void inputSetDeviceKey(int32_t scancode, bool down) { setKey(deviceKeys, scancode, down); }
+void inputSetDeviceKey(int32_t scancode, bool down) {
+  setKey(deviceKeys, scancode, down, deviceKeys.down[Key::Alt].load());
+}
+
+void inputSetDeviceKey(int32_t scancode, bool down, bool altHeld) { setKey(deviceKeys, scancode, down, altHeld); }
 
 void inputReleaseDeviceKeys() {
   for (auto& key : deviceKeys.down) key.store(false);
@@ -144,6 +152,13 @@ bool gfxKeyDown(int32_t scancode) {
   }
   if (const KeySource* source = keySource.load()) return source->keyDown(scancode);
   return deviceKeys.down[scancode].load() || padKeys.down[scancode].load();
+}
+
+bool gfxKeyPressedWithAlt(int32_t scancode) {
+  inputPump();
+  if (!validScancode(scancode)) return false;
+  if (const KeySource* source = keySource.load()) return source->pressedWithAlt(scancode);
+  return pressedWithAlt[scancode].load();
 }
 
 int gfxMouse(GfxMouseState* state) {

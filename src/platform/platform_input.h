@@ -6,8 +6,11 @@
 
 #include "platform/gfx.h"
 
-// Records a key from the real keyboard (PC scancode set 1, 0..127).
+// Records a key from the real keyboard (PC scancode set 1, 0..127). A press
+// remembers whether Alt was held with it: as its event says (altHeld), or,
+// for events that do not say, whether the Alt key is down at the time.
 void inputSetDeviceKey(int32_t scancode, bool down);
+void inputSetDeviceKey(int32_t scancode, bool down, bool altHeld);
 // Releases every real key (focus lost, window closed).
 void inputReleaseDeviceKeys();
 // Records a controller button (PadButton) going down or up; its bound key

@@ -33,8 +33,9 @@ void seedSharedRandom(uint32_t seed);
 // ---- Input --------------------------------------------------------------------
 
 struct KeySource {
-  bool (*keyDown)(int32_t scancode);  // scancode already checked
-  bool (*pressPending)();             // see inputKeyPressPending
+  bool (*keyDown)(int32_t scancode);         // scancode already checked
+  bool (*pressPending)();                    // see inputKeyPressPending
+  bool (*pressedWithAlt)(int32_t scancode);  // see gfxKeyPressedWithAlt
 };
 // nullptr restores the real keyboard. The source must outlive its use.
 void setKeySource(const KeySource* source);

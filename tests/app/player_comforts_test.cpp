@@ -113,4 +113,13 @@ TEST_F(Comforts, PlainEnterIsLeftForSpinAndAltEnterIsTaken) {
   EXPECT_FALSE(keyPressedOnce(latches, kSpinEnterKey)) << "Alt+Enter went to the full-screen switch";
 }
 
+// Alt down and up again before the comforts read the Enter pressed with it.
+TEST_F(Comforts, QuickAltEnterChordIsTaken) {
+  testSetKey(Key::Alt, true);
+  testSetKey(kSpinEnterKey, true);
+  testSetKey(Key::Alt, false);
+  handlePlayerComforts(comforts, latches);
+  EXPECT_FALSE(keyPressedOnce(latches, kSpinEnterKey)) << "the chord's Enter was left for SPIN";
+}
+
 }  // namespace

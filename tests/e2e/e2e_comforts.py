@@ -266,6 +266,34 @@ def lintian_says(deb):
     return said.returncode, tags
 
 
+def scenario_alt_enter_chord(args, display, scene):
+    """Alt+Enter as one quick chord (Alt and Enter down and up within a few
+    milliseconds, as xdotool key sends it) switches full screen and never spins,
+    however the chord falls between the game's event pumps."""
+    display.close()
+    chords = 40
+    with (Display(screen="1024x768x24") as screen, window_manager(screen),
+          Game(args.game, args.data, screen, silent_ambience=True) as game):
+        game.wait_window()
+        player = Player(game, scene)
+        player.insert_coin()
+        player.bet_one()
+        player.wait_hud()
+        start = len(game.trace())
+        for chord in range(chords):
+            game.xdo("windowfocus", str(game.window))
+            game.xdo("key", "alt+Return")
+            time.sleep(0.15)
+            spun = [l for l in game.trace()[start:] if l.startswith("Roll ")]
+            check(not spun, "Alt+Enter chord %d of %d started a spin" % (chord + 1, chords))
+        wait_for(lambda: window_size(game) == tuple(facts().screen), 10, 0.1, "the window back at its size")
+        print("%d quick Alt+Enter chords: no spin" % chords)
+        # A plain Enter still spins.
+        game.key("Return")
+        wait_for(lambda: [l for l in game.trace()[start:] if l.startswith("Roll ")], 5, 0.1, "Enter to spin")
+        game.escape(2.5)
+
+
 def scenario_installed_package(args, display, scene):
     """Builds the .deb, which lintian accepts with no error or warning, unpacks
     it into a scratch root and starts the game there from a folder without any

@@ -288,6 +288,22 @@ TEST_F(Controls, AltEnterIsNotASpin) {
   EXPECT_EQ(state.flagReelsIdle, 1);
 }
 
+// A quick chord (xdotool key alt+Return): Alt is let go before the rules read
+// the Enter, but the Enter went down with Alt held, so it is no SPIN.
+TEST_F(Controls, QuickAltEnterChordIsNotASpin) {
+  state.bet = 1;
+  key(Key::Alt, true);
+  key(kSpinEnterKey, true);
+  key(Key::Alt, false);
+  pass();
+  key(kSpinEnterKey, false);
+  pass();
+  EXPECT_EQ(state.flagReelsIdle, 1) << "Alt+Enter spun";
+  // A plain Enter after it spins again.
+  tap(kSpinEnterKey);
+  EXPECT_EQ(state.flagReelsIdle, 0) << "Enter without Alt did not spin";
+}
+
 TEST_F(Controls, SpinKeysPressedTogetherActOnce) {
   spinInProgress();
   state.flagStopArmed = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/testing/test_hooks.h"
 
@@ -141,6 +142,34 @@ TEST_F(WindowTest, AKeyTapQuickerThanOnePumpIsSeenOnce) {
   EXPECT_TRUE(gfxKeyDown(59)) << "the tap was lost";
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_FALSE(gfxKeyDown(59)) << "the key stayed down";
+}
+
+// Alt+Enter as one quick chord: Alt went down in one pump, and Enter's press
+// and release and Alt's release all came in the next. Alt is up by the time
+// the Enter is read, but the press itself came with Alt.
+TEST_F(WindowTest, AnEnterPressedWithAltKeepsItsAltOnceAltIsUp) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  gfxKeyDown(Key::Alt);  // pumps whatever the window's opening queued
+  testQueueKey(Key::Alt, true, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(gfxKeyDown(Key::Alt));
+  testQueueKey(Key::Enter, true, true);
+  testQueueKey(Key::Enter, false, true);
+  testQueueKey(Key::Alt, false, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(gfxKeyDown(Key::Enter)) << "the tap was lost";
+  EXPECT_FALSE(gfxKeyDown(Key::Alt));
+  EXPECT_TRUE(gfxKeyPressedWithAlt(Key::Enter)) << "the Enter's Alt was judged by the next read";
+  // Alt tapped and let go, then Enter, all in one pump: Alt still reads as
+  // held until the next pump, but the Enter came without it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(gfxKeyDown(Key::Enter));
+  testQueueKey(Key::Alt, true, false);
+  testQueueKey(Key::Alt, false, true);
+  testQueueKey(Key::Enter, true, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(gfxKeyDown(Key::Enter));
+  EXPECT_FALSE(gfxKeyPressedWithAlt(Key::Enter)) << "a plain Enter was taken for Alt+Enter";
 }
 
 // A flood of clicks is handled a bounded batch per pump, so the frame loop

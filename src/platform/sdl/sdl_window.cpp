@@ -71,7 +71,7 @@ void handleEvent(const SDL_Event& event) {
       const int32_t code = pcScancodeForUsbKey(event.key.keysym.scancode);
       if (code <= 0 || code >= 128) break;
       if (event.type == SDL_KEYDOWN) {
-        inputSetDeviceKey(code, true);
+        inputSetDeviceKey(code, true, (event.key.keysym.mod & KMOD_ALT) != 0);
         window.keysPressedThisPump.set(static_cast<size_t>(code));
         window.releasesForNextPump.reset(static_cast<size_t>(code));
       } else if (window.keysPressedThisPump.test(static_cast<size_t>(code))) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/keys.h"
 #include "platform/platform_input.h"
 #include "platform/sources.h"
 #include "platform/testing/test_hooks.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr int kKeyCount = 128;
 
 std::array<std::atomic<bool>, kKeyCount> injectedKeys{};
+// Whether each injected press came while the injected Alt was held.
+std::array<std::atomic<bool>, kKeyCount> injectedWithAlt{};
 std::mutex mouseMutex;
 GfxMouseState injectedMouse;  // all -1: no pointer
 // Steady time of the latest injected key-down; the test clock must not
@@ -28,6 +31,8 @@ int64_t steadyNs() {
 
 bool injectedKeyDown(int32_t scancode) { return scancode < kKeyCount && injectedKeys[scancode].load(); }
 
+bool injectedPressWithAlt(int32_t scancode) { return scancode < kKeyCount && injectedWithAlt[scancode].load(); }
+
 GfxMouseState injectedMouseState() {
   std::lock_guard<std::mutex> hold(mouseMutex);
   return injectedMouse;
@@ -40,12 +45,13 @@ bool injectedPressPending() {
   return steadyNs() - lastKeyDownNs.load() < 1'000'000'000;
 }
 
-const KeySource kInjectedKeys{injectedKeyDown, injectedPressPending};
+const KeySource kInjectedKeys{injectedKeyDown, injectedPressPending, injectedPressWithAlt};
 
 }  // namespace
 
 void testSetKey(int32_t scancode, bool down) {
   if (scancode >= 0 && scancode < kKeyCount) {
+    if (down) injectedWithAlt[scancode].store(injectedKeys[Key::Alt].load());
     const bool was = injectedKeys[scancode].exchange(down);
     if (down && !was) lastKeyDownNs.store(steadyNs());
   }
@@ -64,6 +70,7 @@ void testClearInput() {
   setKeySource(nullptr);
   setMouseSource(nullptr);
   for (auto& key : injectedKeys) key.store(false);
+  for (auto& alt : injectedWithAlt) alt.store(false);
   {
     std::lock_guard<std::mutex> hold(mouseMutex);
     injectedMouse = GfxMouseState{};

@@ -29,22 +29,34 @@ int32_t testQueueClickFlood(int32_t clicks) {
   return queued;
 }
 
+namespace {
+
+// A key event for the PC scancode as SDL reports it, on the window's queue.
+void queueKey(SDL_Window* window, int32_t scancode, bool down, bool altHeld) {
+  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
+    if (pcScancodeForUsbKey(usage) != scancode) continue;
+    SDL_Event key{};
+    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    key.key.windowID = SDL_GetWindowID(window);
+    key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    key.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+    key.key.keysym.mod = altHeld ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&key);
+    return;
+  }
+}
+
+}  // namespace
+
 void testQueueKeyTap(int32_t scancode) {
   SDL_Window* window = sdlOpenWindow();
   if (!window) return;
-  for (int32_t usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
-    if (pcScancodeForUsbKey(usage) != scancode) continue;
-    SDL_Event tap{};
-    tap.type = SDL_KEYDOWN;
-    tap.key.windowID = SDL_GetWindowID(window);
-    tap.key.state = SDL_PRESSED;
-    tap.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
-    SDL_PushEvent(&tap);
-    tap.type = SDL_KEYUP;
-    tap.key.state = SDL_RELEASED;
-    SDL_PushEvent(&tap);
-    return;
-  }
+  queueKey(window, scancode, true, false);
+  queueKey(window, scancode, false, false);
+}
+
+void testQueueKey(int32_t scancode, bool down, bool altHeld) {
+  if (SDL_Window* window = sdlOpenWindow()) queueKey(window, scancode, down, altHeld);
 }
 
 int32_t testQueuedEvents() {

@@ -50,6 +50,9 @@ int32_t testQueueClickFlood(int32_t clicks);
 // Puts a press and a release of the key with this PC scancode on the open
 // window's event queue, as a tap quicker than one pump.
 void testQueueKeyTap(int32_t scancode);
+// Puts one press or release of the key on the open window's event queue,
+// reported with Alt held or not, as the display reports a key.
+void testQueueKey(int32_t scancode, bool down, bool altHeld);
 // Events waiting on the window's event queue.
 int32_t testQueuedEvents();
 // What the display's own buffer holds after the last present, as 0x00RRGGBB
