@@ -23,8 +23,9 @@ struct TraceWriter {
   std::condition_variable wake;     // the thread: lines queued, or stop
   std::condition_variable written;  // flushers: the queue has drained
   std::deque<std::string> lines;
-  bool busy = false;  // the thread holds a line it is writing
+  bool busy = false;  // the thread holds a line (or the drop report) it is writing
   bool stop = false;
+  bool finished = false;  // the loss was reported: nothing more is taken
   uint64_t dropped = 0;
   std::thread thread;
 };
@@ -66,9 +67,11 @@ void writerLoop(TraceWriter& writer) {
       const std::string report =
           "torvel-slots: " + std::to_string(writer.dropped) + " trace lines dropped: standard output was too slow\n";
       writer.dropped = 0;
+      writer.busy = true;  // a flush waits for the report too
       hold.unlock();
       writeAll(writer.reportFd, report.data(), report.size());
       hold.lock();
+      writer.busy = false;
     }
     if (writer.lines.empty() && !writer.busy) writer.written.notify_all();
   }
@@ -93,6 +96,7 @@ TraceWriter* traceWriterStart(int fd, int reportFd, size_t capacity) {
 
 bool traceWriterPush(TraceWriter& writer, const std::string& line) {
   std::lock_guard<std::mutex> hold(writer.mutex);
+  if (writer.finished) return false;
   if (writer.lines.size() >= writer.capacity) {
     ++writer.dropped;
     return false;
@@ -113,13 +117,46 @@ bool traceWriterFlush(TraceWriter& writer, int32_t waitMs) {
                                  [&] { return writer.lines.empty() && !writer.busy; });
 }
 
+namespace {
+
+// Only as much as the descriptor takes without waiting more than waitMs: the
+// report descriptor may be as blocked as the trace's own.
+void writeUnlessBlocked(int fd, const std::string& text, int32_t waitMs) {
+  pollfd ready{fd, POLLOUT, 0};
+  // Room in a pipe means at least 4096 bytes, more than the report needs.
+  if (poll(&ready, 1, waitMs) <= 0 || !(ready.revents & POLLOUT)) return;
+  const ssize_t wrote = ::write(fd, text.data(), text.size());
+  (void)wrote;  // nowhere left to tell a failure
+}
+
+}  // namespace
+
+bool traceWriterFinish(TraceWriter& writer, int32_t waitMs) {
+  const bool written = traceWriterFlush(writer, waitMs);
+  uint64_t dropped = 0;
+  uint64_t unwritten = 0;
+  {
+    std::lock_guard<std::mutex> hold(writer.mutex);
+    if (writer.finished) return written;
+    writer.finished = true;
+    dropped = writer.dropped;
+    unwritten = writer.lines.size() + (writer.busy ? 1 : 0);
+    writer.dropped = 0;
+    writer.lines.clear();
+  }
+  if (dropped == 0 && unwritten == 0) return written;
+  const std::string report = "torvel-slots: " + std::to_string(dropped) + " trace lines dropped and " +
+                             std::to_string(unwritten) + " never written: standard output was blocked to the end\n";
+  writeUnlessBlocked(writer.reportFd, report, kTraceReportWaitMs);
+  return written;
+}
+
 void traceWriterStop(TraceWriter* writer, int32_t waitMs) {
   if (!writer) return;
-  traceWriterFlush(*writer, waitMs);
+  traceWriterFinish(*writer, waitMs);
   {
     std::lock_guard<std::mutex> hold(writer->mutex);
     writer->stop = true;
-    writer->lines.clear();
   }
   writer->wake.notify_one();
   writer->thread.join();
@@ -143,9 +180,17 @@ TraceState& traceState() {
 }
 
 // The end of the process gives queued lines a bounded time to reach a slow
-// reader. The writer itself is never freed: its thread may be stuck on a
-// write that never returns, and it must outlive every static destructor.
-void flushAtExit() { traceFlush(kTraceExitWaitMs); }
+// reader, then says what never reached it. The writer itself is never freed:
+// its thread may be stuck on a write that never returns, and it must outlive
+// every static destructor.
+void finishAtExit() {
+  TraceWriter* writer = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(traceState().mutex);
+    writer = traceState().writer;
+  }
+  if (writer) traceWriterFinish(*writer, kTraceExitWaitMs);
+}
 
 }  // namespace
 
@@ -180,7 +225,7 @@ void debugTrace(const std::string& line) {
     state.terminal = isatty(STDOUT_FILENO) != 0;
 #endif
     if (!state.terminal) state.writer = traceWriterStart(STDOUT_FILENO, STDERR_FILENO, kTraceQueueLines);
-    if (state.writer) std::atexit(flushAtExit);
+    if (state.writer) std::atexit(finishAtExit);
   }
   if (state.terminal) return;
   if (state.writer) {

@@ -480,6 +480,32 @@ def scenario_stdout_full(args, display, scene):
         game.escape(2.5)
 
 
+def scenario_stdout_blocked(args, display, scene):
+    """Standard output full and never read to the end: the game still ends on
+    Escape, and says on standard error how many trace lines were lost."""
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    try:
+        while True:
+            os.write(writer, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    os.set_blocking(writer, True)
+    with open(reader, "rb", buffering=0), Game(args.game, args.data, display, stdout=writer) as game:
+        os.close(writer)
+        game.wait_window()
+        player = Player(game, scene)
+        player.insert_coin()
+        player.wait_hud()
+        game.escape(2.5)
+        said = re.findall(r"^torvel-slots: (\d+) trace lines dropped and (\d+) never written: "
+                          r"standard output was blocked to the end$", game.stderr(), re.M)
+        check(len(said) == 1, "standard error after a blocked run:\n" + game.stderr())
+        dropped, unwritten = (int(n) for n in said[0])
+        check(dropped == 0 and unwritten >= len(expected_start_trace()),
+              "%d dropped and %d unwritten, for %d lines at least" % (dropped, unwritten, len(expected_start_trace())))
+
+
 def scenario_stdout_broken(args, display, scene):
     reader, writer = os.pipe()
     with open(reader, "rb", buffering=0) as read_end, Game(args.game, args.data, display, stdout=writer) as game:

@@ -57,6 +57,12 @@ std::string readUpTo(int fd, size_t want) {
   return got;
 }
 
+// True when nothing is waiting to be read on fd: what was written is all there.
+bool nothingWaiting(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 0;
+}
+
 std::string numbered(int i) { return "Roll " + std::to_string(i % 5) + " Pos " + std::to_string(i); }
 
 TEST(TraceWriter, LinesArriveWholeAndInOrder) {
@@ -99,6 +105,44 @@ TEST(TraceWriter, FullOutputDropsNewLinesAndReportsTheCount) {
   EXPECT_EQ(readUpTo(report.read, line.size()), line);
   EXPECT_TRUE(traceWriterFlush(*writer, 5000));
   traceWriterStop(writer, 5000);
+}
+
+// Standard output blocked to the end: the writer's end says on the report
+// descriptor how many lines were dropped and how many never got out (those
+// queued and the one stuck in its write), and then takes no more.
+TEST(TraceWriter, BlockedToTheEndReportsDroppedAndUnwritten) {
+  Pipe out, report;
+  const size_t filled = fillPipe(out);
+  TraceWriter* writer = traceWriterStart(out.write, report.write, 8);
+  ASSERT_NE(writer, nullptr);
+  int kept = 0;
+  for (int i = 0; i < 30; ++i) kept += traceWriterPush(*writer, numbered(i)) ? 1 : 0;
+  ASSERT_LT(kept, 30);
+  EXPECT_FALSE(traceWriterFinish(*writer, 50));
+  const std::string line = "torvel-slots: " + std::to_string(30 - kept) + " trace lines dropped and " +
+                           std::to_string(kept) + " never written: standard output was blocked to the end\n";
+  EXPECT_EQ(readUpTo(report.read, line.size()), line);
+  EXPECT_FALSE(traceWriterPush(*writer, "Winnings=0")) << "a line taken after the end";
+
+  // The reader wakes after all: only the line that was stuck in its write
+  // still arrives, and nothing more is reported.
+  EXPECT_EQ(readUpTo(out.read, filled), std::string(filled, 'x'));
+  EXPECT_EQ(readUpTo(out.read, numbered(0).size() + 1), numbered(0) + "\n");
+  traceWriterStop(writer, 5000);
+  EXPECT_TRUE(nothingWaiting(out.read));
+  EXPECT_TRUE(nothingWaiting(report.read));
+}
+
+// Nothing lost, nothing said.
+TEST(TraceWriter, FinishSaysNothingWhenEverythingWasWritten) {
+  Pipe out, report;
+  TraceWriter* writer = traceWriterStart(out.write, report.write, 8);
+  ASSERT_NE(writer, nullptr);
+  ASSERT_TRUE(traceWriterPush(*writer, numbered(1)));
+  EXPECT_TRUE(traceWriterFinish(*writer, 5000));
+  traceWriterStop(writer, 5000);
+  EXPECT_EQ(readUpTo(out.read, numbered(1).size() + 1), numbered(1) + "\n");
+  EXPECT_TRUE(nothingWaiting(report.read));
 }
 
 // With SIGPIPE ignored (as the game does first thing), writes to a pipe
