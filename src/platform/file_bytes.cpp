@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <new>
 
 #include "platform/gfx.h"
@@ -17,7 +18,39 @@ struct Descriptor {
   }
 };
 
+struct FallbackFolder {
+  std::mutex mutex;
+  std::string folder;
+};
+
+FallbackFolder& fallbackFolder() {
+  static FallbackFolder fallback;
+  return fallback;
+}
+
+int openForReading(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+// The path's own file, or the fallback folder's when the path names nothing.
+int openWithFallback(const std::string& path) {
+  const std::string local = platformPath(path);
+  const int fd = openForReading(local);
+  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR) || local.empty() || local[0] == '/') return fd;
+  std::string folder;
+  {
+    std::lock_guard<std::mutex> hold(fallbackFolder().mutex);
+    folder = fallbackFolder().folder;
+  }
+  return folder.empty() ? fd : openForReading(folder + "/" + local);
+}
+
 }  // namespace
+
+void setFileFallbackFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> hold(fallbackFolder().mutex);
+  fallbackFolder().folder = folder;
+}
 
 // Only a regular file is read: a FIFO, a device (such as /dev/zero) or a
 // folder is refused, and opening without blocking means a FIFO nobody writes
@@ -27,7 +60,7 @@ struct Descriptor {
 int readFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();
   Descriptor file;
-  file.fd = open(platformPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  file.fd = openWithFallback(path);
   if (file.fd < 0) return 0;
   struct stat status {};
   if (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;

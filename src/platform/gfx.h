@@ -208,6 +208,10 @@ constexpr uint64_t kMaxDataFileBytes = 16ull << 20;
 // Returns 0, bytes empty, when it cannot be opened or read or holds more than
 // maxBytes.
 int readFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
+// A folder readFileBytes falls back to: a relative path with nothing at all
+// by its name (no such file or folder) is read from there instead; a file
+// that is there but unreadable stays a failure. Empty (the default): none.
+void setFileFallbackFolder(const std::string& folder);
 
 struct PlatformLock;
 PlatformLock* lockCreate();

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 import e2e_game
-from e2e_game import BLACK, Player
+from e2e_game import BLACK, Player, play_a_spin
 from game_driver import MAGENTA, Display, Game, Picture, check, unavailable, wait_for
 
 SECOND = 44100  # output frames
@@ -294,10 +294,11 @@ def scenario_alt_enter_chord(args, display, scene):
         game.escape(2.5)
 
 
-def scenario_installed_package(args, display, scene):
-    """Builds the .deb, which lintian accepts with no error or warning, unpacks
-    it into a scratch root and starts the game there from a folder without any
-    data: it must find its installed data, icon included."""
+@contextlib.contextmanager
+def installed_game(args, check_package=True):
+    """Builds the .deb with cpack, unpacks it with dpkg-deb -x into a scratch
+    root and gives the installed program's path. check_package also holds the
+    package to what it must contain, to lintian and to desktop-file-validate."""
     if shutil.which("cpack") is None or shutil.which("dpkg-deb") is None:
         raise unavailable("cpack or dpkg-deb is missing")
     scratch = tempfile.mkdtemp(prefix="torvel-package-")
@@ -309,31 +310,42 @@ def scenario_installed_package(args, display, scene):
         debs = [f for f in os.listdir(os.path.join(scratch, "out")) if f.startswith("torvel-slots_") and f.endswith(".deb")]
         check(len(debs) == 1, "cpack made %s" % debs)
         deb = os.path.join(scratch, "out", debs[0])
-        contents = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, timeout=60).stdout.decode()
-        for path in (PROGRAM, "usr/share/applications/torvel-slots.desktop",
-                     "usr/share/icons/hicolor/128x128/apps/torvel-slots.png", DATA + "/images/slotmach.bmp",
-                     DATA + "/" + ICON_FILE, DATA + "/sounds/casino.wav", DATA + "/OCRAEXT_14/font.descriptor",
-                     "usr/share/man/man6/torvel-slots.6.gz", "usr/share/doc/torvel-slots/copyright",
-                     "usr/share/doc/torvel-slots/changelog.gz"):
-            check(" ./%s\n" % path in contents, "%s is not in the package" % path)
-        status, tags = lintian_says(deb)
-        check(status == 0 and not [t for t in tags if t[0] in "EW"], "lintian: status %d, %s" % (status, tags))
+        if check_package:
+            contents = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, timeout=60).stdout.decode()
+            for path in (PROGRAM, "usr/share/applications/torvel-slots.desktop",
+                         "usr/share/icons/hicolor/128x128/apps/torvel-slots.png", DATA + "/images/slotmach.bmp",
+                         DATA + "/" + ICON_FILE, DATA + "/sounds/casino.wav", DATA + "/OCRAEXT_14/font.descriptor",
+                         "usr/share/man/man6/torvel-slots.6.gz", "usr/share/doc/torvel-slots/copyright",
+                         "usr/share/doc/torvel-slots/changelog.gz"):
+                check(" ./%s\n" % path in contents, "%s is not in the package" % path)
+            status, tags = lintian_says(deb)
+            check(status == 0 and not [t for t in tags if t[0] in "EW"], "lintian: status %d, %s" % (status, tags))
 
         root = os.path.join(scratch, "root")
         check(subprocess.run(["dpkg-deb", "-x", deb, root], timeout=60).returncode == 0, "dpkg-deb -x failed")
-        entry = os.path.join(root, "usr/share/applications/torvel-slots.desktop")
-        if shutil.which("desktop-file-validate") is None:
-            raise unavailable("desktop-file-validate is missing")
-        valid = subprocess.run(["desktop-file-validate", entry], capture_output=True, timeout=20)
-        check(valid.returncode == 0 and not valid.stdout, "desktop-file-validate: %r" % valid.stdout)
-        execs = [line for line in open(entry).read().splitlines() if line.startswith("Exec=")]
-        check(execs == ["Exec=/" + PROGRAM], "the menu entry starts %s" % execs)
+        if check_package:
+            entry = os.path.join(root, "usr/share/applications/torvel-slots.desktop")
+            if shutil.which("desktop-file-validate") is None:
+                raise unavailable("desktop-file-validate is missing")
+            valid = subprocess.run(["desktop-file-validate", entry], capture_output=True, timeout=20)
+            check(valid.returncode == 0 and not valid.stdout, "desktop-file-validate: %r" % valid.stdout)
+            execs = [line for line in open(entry).read().splitlines() if line.startswith("Exec=")]
+            check(execs == ["Exec=/" + PROGRAM], "the menu entry starts %s" % execs)
 
         installed = os.path.join(root, PROGRAM)
         version = subprocess.run([installed, "--version"], capture_output=True, timeout=20)
         check(version.returncode == 0 and version.stdout.decode().startswith("torvel-slots "),
               "--version: status %d, %r" % (version.returncode, version.stdout))
+        yield installed
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
+
+def scenario_installed_package(args, display, scene):
+    """Builds the .deb, which lintian accepts with no error or warning, unpacks
+    it into a scratch root and starts the game there from a folder without any
+    data: it must find its installed data, icon included."""
+    with installed_game(args) as installed:
         with Game(installed, args.data, display, missing=("images", "sounds", "OCRAEXT_14", "Arial_22")) as game:
             check(not any(os.path.exists(os.path.join(game.folder, d)) for d in ("images", "sounds")),
                   "the working folder holds data")
@@ -343,8 +355,28 @@ def scenario_installed_package(args, display, scene):
             check(game.trace() == e2e_game.expected_start_trace(), "start-up trace:\n" + "\n".join(game.trace()))
             check(window_icon(game) is not None, "the installed game's window has no icon")
             game.escape(2.5)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def scenario_installed_beside_empty_folders(args, display, scene):
+    """The installed game started from a folder that happens to hold empty
+    folders named like the data's: they hide nothing, every picture, font and
+    sound comes from the installed folder."""
+    with installed_game(args, check_package=False) as installed:
+        # Each data folder made, and nothing put in it.
+        with Game(installed, args.data, display, data_file=lambda path, source: None) as game:
+            check(all(os.path.isdir(os.path.join(game.folder, d)) and not os.listdir(os.path.join(game.folder, d))
+                      for d in ("images", "sounds", "OCRAEXT_14", "Arial_22")), "the working folder's data folders")
+            game.wait_window()
+            player = Player(game, scene)
+            player.wait_hud()
+            check(game.trace() == e2e_game.expected_start_trace(), "start-up trace:\n" + "\n".join(game.trace()))
+            check(window_icon(game) is not None, "no icon from the installed folder")
+            play_a_spin(player)
+            shot = game.screenshot()
+            for i in range(facts().reels["count"]):
+                inside = (facts().reel_left(i) + 40, facts().reels["top"] + 40)
+                check(shot.pixel(*inside) != MAGENTA, "reel window %d shows no strip" % i)
+            game.escape(2.5)
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}

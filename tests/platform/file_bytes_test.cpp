@@ -106,4 +106,49 @@ TEST_F(FileBytesTest, ASparseFileOfGigabytesIsRefusedUnread) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// What the working directory's data lacks is read from the fallback folder,
+// file by file; what it holds, readable or not, is its own.
+TEST_F(FileBytesTest, PathsWithNothingByTheirNameFallBackToTheFallbackFolder) {
+  TempDir installed;
+  for (const char* sub : {"images", "sounds", "fonts"}) {
+    std::filesystem::create_directories(dir.path / sub);
+    std::filesystem::create_directories(installed.path / sub);
+  }
+  write("images/own.bmp", std::vector<uint8_t>{'m', 'i', 'n', 'e'});
+  ASSERT_EQ(mkfifo(dir.file("images/fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::remove(dir.path / "fonts");
+  write("fonts", std::vector<uint8_t>{'f'});  // a file where a folder is expected
+  for (const char* name : {"images/own.bmp", "images/fifo.bmp", "images/lacking.bmp", "sounds/lacking.wav",
+                           "fonts/font.bmp"})
+    installed.write(name, std::string("installed"));
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  setFileFallbackFolder(installed.path.string());
+  struct Case {
+    std::string path;
+    const char* content;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"images/own.bmp", "mine"},
+      {"images/lacking.bmp", "installed"},
+      {"sounds\\lacking.wav", "installed"},  // in an empty folder, and with the loaders' separator
+      {"fonts/font.bmp", "installed"},
+      {"images/fifo.bmp", nullptr},  // there but no regular file: the working directory's own failure
+      {"images/nowhere.bmp", nullptr},
+      {installed.file("images/nowhere.bmp"), nullptr},
+      {dir.file("images/lacking.bmp"), nullptr},  // absolute paths never fall back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(readFileBytes(c.path, 100, bytes), c.content ? 1 : 0);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content ? c.content : "");
+  }
+  setFileFallbackFolder("");
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(readFileBytes("images/lacking.bmp", 100, bytes), 0) << "the fallback outlived its reset";
+  std::filesystem::current_path(before);
+}
+
 }  // namespace
