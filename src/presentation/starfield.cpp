@@ -1,5 +1,6 @@
 #include "presentation/starfield.h"
 
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -64,24 +65,30 @@ void stepStarfieldOnce(Starfield& field) {
   lockRelease(field.lock);
 }
 
-// The stars' pace: one step, then this long asleep.
-constexpr int32_t kStarStepMs = 33;
-
 void stepStarfield(void* argument) {
   Starfield& field = *static_cast<Starfield*>(argument);
+  std::unique_lock<std::mutex> hold(field.stepMutex);
   for (;;) {
+    hold.unlock();
     // A player who asked for less motion sees the dots stay where they are.
     if (!gfxReducedMotion()) stepStarfieldOnce(field);
-    sleepMs(kStarStepMs);
-    if (field.stopRequested) break;
+    hold.lock();
+    if (field.wake.wait_for(hold, std::chrono::milliseconds(field.stepMs), [&] { return field.stopRequested.load(); }))
+      break;
   }
-  // Last touch of the field: after this the owner may free it.
+  // Last touch of the field, under its mutex: the owner goes on only once
+  // it holds the mutex again, and may then free it.
   field.running = false;
+  field.wake.notify_all();
 }
 
 void stopStarfield(Starfield& field) {
-  field.stopRequested = true;
-  while (field.running) sleepMs(1000);
+  {
+    std::unique_lock<std::mutex> hold(field.stepMutex);
+    field.stopRequested = true;
+    field.wake.notify_all();
+    field.wake.wait(hold, [&] { return !field.running.load(); });
+  }
   delete[] field.dots;
   field.dots = nullptr;
   field.dotCount = 0;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/gfx.h"
 
@@ -12,6 +14,9 @@ struct StarDot {
   uint32_t colour = 0;  // 0x00RRGGBB
 };
 
+// Time between two steps of the motion.
+constexpr int32_t kStarfieldStepMs = 33;
+
 struct Starfield {
   StarDot* dots = nullptr;
   int32_t dotCount = 0;
@@ -20,8 +25,13 @@ struct Starfield {
   float speed = 0.0f;
   float angle = 0.0f;
   PlatformLock* lock = nullptr;
+  int32_t stepMs = kStarfieldStepMs;
   std::atomic<bool> running{false};
   std::atomic<bool> stopRequested{false};
+  // The thread waits out each step on wake, so a stop need not wait for the
+  // step to end; the stop waits on it for the thread's end.
+  std::mutex stepMutex;
+  std::condition_variable wake;
 };
 
 // Spreads count dots over width x height and starts the stepping thread.

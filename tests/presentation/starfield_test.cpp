@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/test_hooks.h"
@@ -101,6 +105,24 @@ TEST(Starfield, StopRightAfterCreationWaitsForTheThread) {
   EXPECT_FALSE(field.running);
   EXPECT_EQ(field.dots, nullptr);
   EXPECT_EQ(field.lock, nullptr);
+}
+
+// A stop wakes the thread from its wait between two steps: with steps ten
+// minutes apart it still ends at once.
+TEST(Starfield, StopDoesNotWaitOutTheStep) {
+  // Kept when the stop hangs, since its threads still use it.
+  auto* field = new Starfield;
+  field->stepMs = 600000;
+  createStarfield(*field, 200, 800, 600);
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> stopped = done->get_future();
+  std::thread([field, done] {
+    stopStarfield(*field);
+    done->set_value();
+  }).detach();
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stop waited out the step";
+  EXPECT_FALSE(field->running);
+  delete field;
 }
 
 TEST(Starfield, SameLayoutOnEveryCreationAndTheThreadMovesIt) {
