@@ -9,13 +9,19 @@ constexpr std::chrono::milliseconds kLongestFrameGap{50};
 
 }  // namespace
 
-bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now) {
+bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now, bool (*inputWaiting)()) {
   const auto nextFrame = schedule.lastFrame + schedule.frameGap;
   const bool frameNear = schedule.frameGap == PumpSchedule::Clock::duration::zero() ||
                          now >= nextFrame - kPumpLeadBeforeFrame;
   const auto gap = frameNear ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
                              : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
-  if (now - schedule.lastPump < gap) return false;
+  if (now - schedule.lastPump < gap) {
+    if (!inputWaiting || now - schedule.lastPump < kPumpGapNearFrame ||
+        now - schedule.lastInputCheck < kPumpGapNearFrame)
+      return false;
+    schedule.lastInputCheck = now;
+    if (!inputWaiting()) return false;
+  }
   schedule.lastPump = now;
   return true;
 }

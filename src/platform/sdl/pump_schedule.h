@@ -2,7 +2,10 @@
 // is read before that frame is composed, so the pump runs every millisecond
 // in the last moments before the next frame begins (predicted from the gap
 // between the last two frames) and only every few milliseconds in between;
-// without frames it runs every millisecond. Internal to the platform layer.
+// without frames it runs every millisecond. In between, input waiting on the
+// display (asked at most once a millisecond) makes a pump due at once, so a
+// key's sound starts as soon as it would in a program that pumps on every
+// pass. Internal to the platform layer.
 #pragma once
 
 #include <chrono>
@@ -10,6 +13,7 @@
 struct PumpSchedule {
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastPump{};
+  Clock::time_point lastInputCheck{};
   Clock::time_point lastFrame{};
   Clock::duration frameGap = Clock::duration::zero();  // between the last two frames' beginnings
 };
@@ -20,7 +24,8 @@ constexpr std::chrono::milliseconds kPumpGapBetweenFrames{10};
 // How long before the predicted frame the pump turns to every millisecond.
 constexpr std::chrono::microseconds kPumpLeadBeforeFrame{2500};
 
-// True when a pump is due at now; if so, records it.
-bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now);
+// True when a pump is due at now; if so, records it. inputWaiting (may be
+// null) tells whether the display has input for us.
+bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now, bool (*inputWaiting)() = nullptr);
 // Records a frame beginning at now: its input has been read.
 void noteFrameBegins(PumpSchedule& schedule, PumpSchedule::Clock::time_point now);

@@ -125,7 +125,7 @@ GfxMouseState readPointer() {
 // polled about 1000 times a second; pump_schedule.h says which polls pump.
 void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
-  if (!pumpDue(window.pumps, std::chrono::steady_clock::now())) return;
+  if (!pumpDue(window.pumps, std::chrono::steady_clock::now(), displayInputWaiting)) return;
   window.pressedThisPump = 0;
   for (size_t code = 0; code < window.releasesForNextPump.size(); ++code)
     if (window.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
@@ -240,6 +240,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   window.pumps = PumpSchedule{};
   window.keysPressedThisPump.reset();
   window.releasesForNextPump.reset();
+  watchDisplayInput(sdl);
   windowOpen.store(true);
   return true;
 }
@@ -248,6 +249,7 @@ void backendCloseWindow() {
   windowOpen.store(false);
   window.drawnIn = nullptr;
   closeGamepads();
+  watchDisplayInput(nullptr);
   // SDL's teardown waits for the server's answers, which a dead one never sends.
   if (!displayConnectionLost()) {
     SDL_DestroyWindow(window.sdl);

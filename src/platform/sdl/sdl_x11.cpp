@@ -3,7 +3,10 @@
 // teardown in the exit handlers then waits for ever for the dead server.
 #include "platform/sdl/sdl_x11.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +14,7 @@
 namespace {
 
 std::atomic<bool> lost{false};
+Display* watched = nullptr;
 
 // Xlib calls exit(1) once this returns. A second failure (a call on the dead
 // connection during exit, or on another thread) ends the process at once.
@@ -28,3 +32,17 @@ int onDisplayLost(Display* /*display*/) {
 void endGameWhenDisplayDies() { XSetIOErrorHandler(onDisplayLost); }
 
 bool displayConnectionLost() { return lost.load(); }
+
+void watchDisplayInput(SDL_Window* window) {
+  watched = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) watched = info.info.x11.display;
+}
+
+bool displayInputWaiting() {
+  if (!watched || lost.load()) return false;
+  if (XEventsQueued(watched, QueuedAlready) > 0) return true;
+  pollfd ready{ConnectionNumber(watched), POLLIN, 0};
+  return poll(&ready, 1, 0) > 0;
+}

@@ -95,4 +95,42 @@ TEST(PumpSchedule, WithoutFramesEveryMillisecond) {
   EXPECT_EQ(pumps, 20);
 }
 
+// Between frames, input waiting on the display is pumped within a
+// millisecond of the last pump, not at the next 10 ms; asking whether any
+// waits costs at most one look a millisecond.
+TEST(PumpSchedule, InputWaitingBetweenFramesIsPumpedAtOnce) {
+  static bool waiting = false;
+  static int32_t looks = 0;
+  const auto look = [] {
+    ++looks;
+    return waiting;
+  };
+  PumpSchedule schedule;
+  Clock::time_point now{std::chrono::seconds(100)};
+  noteFrameBegins(schedule, now);
+  now += microseconds(16667);
+  noteFrameBegins(schedule, now);
+  ASSERT_TRUE(pumpDue(schedule, now, look));
+  const Clock::time_point pumped = now;
+  // Passes every 100 us for 9 ms, nothing waiting: no pump, a look a millisecond.
+  int32_t pumps = 0;
+  for (int32_t pass = 0; pass < 90; ++pass, now += microseconds(100)) pumps += pumpDue(schedule, now, look) ? 1 : 0;
+  EXPECT_EQ(pumps, 0);
+  EXPECT_LE(looks, 9);
+  EXPECT_GE(looks, 8);
+  // A key arrives 9 ms after the pump, far from the next frame.
+  waiting = true;
+  const Clock::time_point arrived = now;
+  while (!pumpDue(schedule, now, look)) now += microseconds(100);
+  EXPECT_LE(now - arrived, microseconds(1000)) << "the input waited " << (now - pumped).count() / 1000
+                                                << " us after the last pump";
+  const Clock::time_point keyPump = now;
+  // Input keeps coming: every millisecond, as without frames.
+  now += microseconds(500);
+  EXPECT_FALSE(pumpDue(schedule, now, look));
+  now += microseconds(500);
+  EXPECT_TRUE(pumpDue(schedule, now, look));
+  EXPECT_EQ(now - keyPump, microseconds(1000));
+}
+
 }  // namespace
