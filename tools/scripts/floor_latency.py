@@ -14,7 +14,9 @@ The game runs in a folder of links to the data with a silent ambience.
 Escape to exit: the program is started, left to settle for a second, and
 timed from the XTEST Escape press to the end of its process.
 
-   floor_latency.py BUILD [PRESSES [EXITS]]     (defaults 60 and 12)"""
+   floor_latency.py BUILD [PRESSES [EXITS]]     (defaults 60 and 16)
+BUILD holds the data, the floors and the game; GAME names another game
+program to time instead (an earlier build, for figures before a change)."""
 
 import os
 import random
@@ -22,6 +24,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -171,8 +174,14 @@ def escape_to_exit(command, name, folder, runs):
             probe.fake_key(xtest, escape, True)
             probe.sync()
             pressed = time.monotonic()
-            program.process.wait(10)
-            times.append((time.monotonic() - pressed) * 1000.0)
+            # A blocking wait: wait(timeout) polls with growing sleeps, which
+            # rounds the end up to 32 or 64 ms.
+            watchdog = threading.Timer(10, program.process.kill)
+            watchdog.start()
+            program.process.wait()
+            ended = time.monotonic()
+            watchdog.cancel()
+            times.append((ended - pressed) * 1000.0)
             probe.fake_key(xtest, escape, False)
             probe.sync()
             probe.close()
@@ -190,9 +199,9 @@ def summary(values):
 def main():
     build = os.path.abspath(sys.argv[1])
     presses = int(sys.argv[2]) if len(sys.argv) > 2 else 60
-    exits = int(sys.argv[3]) if len(sys.argv) > 3 else 12
+    exits = int(sys.argv[3]) if len(sys.argv) > 3 else 16
     folder = game_folder(build)
-    game = ([os.path.join(build, "torvel-slots")], "Torvel Slots")
+    game = ([os.environ.get("GAME") or os.path.join(build, "torvel-slots")], "Torvel Slots")
     sound_floor = ([os.path.join(build, "bench", "bench_key_sound_floor")], "key sound floor")
     exit_floor = ([os.path.join(build, "bench", "bench_escape_floor")], "escape floor")
     try:

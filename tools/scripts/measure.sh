@@ -7,7 +7,11 @@
 # window alone, presenting plain frames at the same pace) and prints the
 # game's processor use as a multiple of that floor's. Under Xvfb it then
 # starts the real game and times PRESSES (default 200) presses of F1, sent
-# through XTEST, until the coin read-out changes on the window.
+# through XTEST, until the coin read-out changes on the window; then key to
+# sound (SOUND_PRESSES presses of F1, default 60) and Escape to exit (EXITS
+# runs, default 16) of the game and of the plain SDL floors beside it
+# (bench/floor/key_sound_floor.cpp, escape_floor.cpp), with their ratios
+# (floor_latency.py).
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
@@ -15,7 +19,8 @@
 set -euo pipefail
 idle=${1:-20}
 spin=${2:-40}
-. "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor torvel-slots torvel_data
+. "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor bench_key_sound_floor bench_escape_floor \
+  torvel-slots torvel_data
 
 video=dummy
 if command -v Xvfb >/dev/null; then
@@ -64,4 +69,5 @@ if [ "$video" = x11 ]; then
   python3 "$root/tools/scripts/key_latency.py" "$DISPLAY" "$window" "${PRESSES:-200}" || true
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
+  python3 "$root/tools/scripts/floor_latency.py" "$build" "${SOUND_PRESSES:-60}" "${EXITS:-16}" || true
 fi
