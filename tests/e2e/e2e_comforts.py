@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end checks of the player's comforts: extra SPIN keys, mute, a
-window that grows or goes full screen, the window's icon, and the installed
+window that grows or goes full screen (with a window manager, without one,
+and with one that goes away), Alt+Enter as a quick chord, the window's icon,
+and the installed
 package.
 
     e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR]
@@ -18,9 +20,11 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 import e2e_game
+import xwire
 from e2e_game import BLACK, Player, play_a_spin
 from game_driver import MAGENTA, Display, Game, Picture, check, unavailable, wait_for
 
@@ -146,8 +150,9 @@ def scenario_mute(args, display, scene):
 
 
 @contextlib.contextmanager
-def window_manager(display):
-    """A window manager on display until the with block ends."""
+def window_manager(display, killed=False):
+    """A window manager on display until the with block ends, which stops it
+    the polite way (it puts its windows back first) or, killed, at once."""
     if shutil.which("openbox") is None:
         raise unavailable("openbox is not installed (tools/debian-packages-test.txt lists it)")
     manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display.name),
@@ -156,7 +161,10 @@ def window_manager(display):
     try:
         yield manager
     finally:
-        manager.terminate()
+        if killed:
+            manager.kill()
+        else:
+            manager.terminate()
         manager.wait(10)
 
 
@@ -264,6 +272,102 @@ def lintian_says(deb):
     tags = [line for line in said.stdout.decode().splitlines() if re.match(r"^[A-Z]: ", line)]
     print("lintian: %s" % ("; ".join(tags) or "no tags"))
     return said.returncode, tags
+
+
+
+
+def frames_while(game, seconds, action):
+    """Timestamps (ms, the X server's) of the frames drawn on the window while
+    action runs on a thread of its own, for the next seconds."""
+    clock = xwire.DrawingClock(game.display.name, game.window)
+    worker = threading.Thread(target=action)
+    try:
+        worker.start()
+        return clock.stamps(seconds)
+    finally:
+        worker.join()
+        clock.close()
+
+
+def window_area(game):
+    """The window's inside on the screen as the server has it: (x, y, width, height)."""
+    out = game.xdo("getwindowgeometry", str(game.window))
+    position = [l for l in out.splitlines() if "Position:" in l][0].split()[1].split(",")
+    return tuple(int(v) for v in position) + window_size(game)
+
+
+def scenario_full_screen_without_manager(args, display, scene):
+    """F11 with no window manager fills the screen by itself at once, however
+    fast it is pressed, and always follows what the window really is, also when
+    a manager that made it full screen goes away and when one comes back."""
+    display.close()
+    width, height = 1600, 1200  # twice the frame
+    full, windowed = (width, height), tuple(facts().screen)
+    with (Display(screen="%dx%dx24" % (width, height)) as screen,
+          Game(args.game, args.data, screen, silent_ambience=True) as game):
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        opened = window_area(game)
+        key = facts().comforts["full_screen"]
+
+        game.key(key)
+        expect_view(game, player, full, ScaledView(0, 0, 2), "full screen without a manager")
+        check(window_area(game)[:2] == (0, 0), "full screen at %s" % (window_area(game),))
+        game.key(key)
+        expect_view(game, player, windowed, ScaledView(0, 0, 1), "back without a manager")
+        check(window_area(game) == opened, "back at %s, opened at %s" % (window_area(game), opened))
+
+        # Presses 40 ms apart: the frames keep their pace.
+        presses = 12
+        def press():
+            for _ in range(presses):
+                game.xdo("key", key)
+                time.sleep(0.04)
+        stamps = frames_while(game, 2.0, press)
+        gaps = [(b - a) & 0xFFFFFFFF for a, b in zip(stamps, stamps[1:])]
+        print("%d F11 presses 40 ms apart: %d frames in 2 s, longest gap %d ms" % (presses, len(stamps), max(gaps)))
+        check(len(stamps) >= 80, "only %d frames in 2 s of F11 presses" % len(stamps))
+        check(max(gaps) <= 100, "the frames stopped for %d ms" % max(gaps))
+        expect_view(game, player, windowed, ScaledView(0, 0, 1), "after an even number of presses")
+        check(window_area(game) == opened, "back at %s, opened at %s" % (window_area(game), opened))
+
+        # Full screen by a manager that is then killed leaves the window
+        # screen-sized: F11 puts it back, and then fills the screen by itself.
+        with window_manager(screen, killed=True):
+            time.sleep(0.5)
+            game.key(key)
+            expect_view(game, player, full, ScaledView(0, 0, 2), "full screen by the manager")
+        time.sleep(0.5)
+        check(window_size(game) == full, "the killed manager's full screen went: %s" % (window_area(game),))
+        game.key(key)
+        expect_view(game, player, windowed, ScaledView(0, 0, 1), "back after the manager was killed")
+        game.key(key)
+        expect_view(game, player, full, ScaledView(0, 0, 2), "full screen by itself after the manager")
+        game.key(key)
+        expect_view(game, player, windowed, ScaledView(0, 0, 1), "back again")
+
+        # A manager stopped politely puts the window back itself: F11 then
+        # fills the screen, as the window really is windowed.
+        with window_manager(screen):
+            time.sleep(0.5)
+            game.key(key)
+            expect_view(game, player, full, ScaledView(0, 0, 2), "full screen by a second manager")
+        wait_for(lambda: window_size(game) == windowed, 10, 0.1, "the manager to put the window back")
+        game.key(key)
+        expect_view(game, player, full, ScaledView(0, 0, 2), "full screen by itself after the second manager")
+
+        # A manager that comes to a window full screen by itself: F11 puts it
+        # back, and the manager's full screen works again.
+        with window_manager(screen):
+            time.sleep(0.5)
+            game.key(key)
+            expect_view(game, player, windowed, ScaledView(0, 0, 1), "back under a new manager")
+            game.key(key)
+            expect_view(game, player, full, ScaledView(0, 0, 2), "full screen by the new manager")
+            game.key(key)
+            expect_view(game, player, windowed, ScaledView(0, 0, 1), "back from the new manager's full screen")
+            game.escape(2.5)
 
 
 def scenario_alt_enter_chord(args, display, scene):

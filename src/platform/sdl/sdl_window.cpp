@@ -55,6 +55,8 @@ struct Window {
   // the surface and the next time it is asked for, so never stale.
   SDL_Surface* drawnIn = nullptr;
   PumpSchedule pumps;
+  // Where the window was before it went full screen; empty before that.
+  SDL_Rect windowed{0, 0, 0, 0};
 };
 
 Window window;
@@ -240,6 +242,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   window.pumps = PumpSchedule{};
   window.keysPressedThisPump.reset();
   window.releasesForNextPump.reset();
+  window.windowed = SDL_Rect{0, 0, 0, 0};
   watchDisplayInput(sdl);
   windowOpen.store(true);
   return true;
@@ -267,10 +270,56 @@ SDL_Surface* sdlShownSurface() {
   return window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
 }
 
+namespace {
+
+bool sameArea(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Where the window goes back to: where it was, or at its opening size in the
+// middle of the screen when it opened full screen sized.
+SDL_Rect windowedArea(const SDL_Rect& screen) {
+  if (window.windowed.w > 0 && window.windowed.h > 0 && !sameArea(window.windowed, screen)) return window.windowed;
+  return SDL_Rect{screen.x + (screen.w - window.width) / 2, screen.y + (screen.h - window.height) / 2, window.width,
+                  window.height};
+}
+
+}  // namespace
+
+// Under X11 full screen is judged from what the window is on the server, not
+// from SDL's idea of it, and never waits: SDL's switch waits up to 0.1 s for
+// a window manager's answer, for nothing when none runs, and its idea then
+// parts from the window. With a manager the switch is asked of it; without
+// one the window fills the screen itself. A screen-sized window that no
+// manager holds full screen (filled by itself, or left so by a manager that
+// was killed) is put back the same way.
 void backendToggleFullScreen() {
   if (!windowOpen.load()) return;
-  const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Rect area;
+  SDL_Rect screen;
+  if (!windowArea(window.sdl, area) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.sdl), &screen) != 0) {
+    const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  const bool managed = windowManagerRuns(window.sdl);
+  const bool managerFull = managed && fullScreenStateSet(window.sdl);
+  if (managerFull) {
+    askFullScreen(window.sdl, false);
+  } else if (area.w == screen.w && area.h == screen.h) {
+    // Screen-sized without a manager's full screen: filled by itself, or by a
+    // manager that went away, and maybe moved by one that came since.
+    if (!managed) dropFullScreenState(window.sdl);
+    placeWindow(window.sdl, windowedArea(screen));
+  } else {
+    window.windowed = area;
+    if (managed) {
+      askFullScreen(window.sdl, true);
+    } else {
+      // A manager that went away may have left its word for full screen on
+      // the window: the next one would act on it.
+      dropFullScreenState(window.sdl);
+      placeWindow(window.sdl, screen);
+    }
+  }
 }
 
 void backendSetKeptOnTop(bool onTop) {

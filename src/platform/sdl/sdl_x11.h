@@ -1,5 +1,10 @@
-// What SDL leaves to the game under X11: a display connection that dies.
+// What SDL leaves to the game under X11: a display connection that dies,
+// input waiting on it, and full screen where SDL would wait for a window
+// manager's answer. All but the first on the main thread only; each is
+// harmless (false, nothing done) for a window that is not an X11 one.
 #pragma once
+
+#include <SDL_rect.h>
 
 // From now on a connection to the X display that dies ends the game: one
 // line on stderr, then exit status 1 through the usual exit handlers.
@@ -14,3 +19,19 @@ void watchDisplayInput(SDL_Window* window);
 // True when events or replies from the X server wait, read or unread, for
 // the watched connection. Never blocks; main thread only.
 bool displayInputWaiting();
+
+// True when a window manager runs on the window's display now (it names a
+// window of its own on the root, and that window names itself back).
+bool windowManagerRuns(SDL_Window* window);
+// Where the window's inside lies on the screen and its size, as the server
+// has it now (not SDL's last news of it).
+bool windowArea(SDL_Window* window, SDL_Rect& area);
+// True when the window's _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN.
+bool fullScreenStateSet(SDL_Window* window);
+// Asks the window manager to switch full screen on or off; does not wait.
+void askFullScreen(SDL_Window* window, bool on);
+// Takes _NET_WM_STATE_FULLSCREEN out of the window's state, as no window
+// manager is there to do it, so the next manager does not bring it back.
+void dropFullScreenState(SDL_Window* window);
+// Moves and sizes the window as given, at once (no manager to ask).
+void placeWindow(SDL_Window* window, const SDL_Rect& area);
