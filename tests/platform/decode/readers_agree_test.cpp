@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "platform/backend.h"
 #include "platform/decode/bmp_reader.h"
 #include "platform/gfx.h"
 #include "platform/audio/sound_engine.h"
@@ -78,6 +80,106 @@ std::vector<uint8_t> maskedBmp(int bits, uint32_t red, uint32_t green, uint32_t 
   return out;
 }
 
+// A BMP as written field by field: a header of headerBytes (12, 40, 56,
+// 108 or 124), masks after a 40-byte header or inside a longer one, a
+// palette of 0x00RRGGBB entries (3 bytes each after a 12-byte header), then
+// rows as given (bottom row first unless height is negative). The pixel
+// data starts right after the palette unless pixelsAt says where.
+struct BmpSpec {
+  uint32_t headerBytes = 40;
+  int32_t width = 1;
+  int32_t height = 1;
+  uint16_t bits = 24;
+  uint32_t compression = 0;
+  std::vector<uint32_t> masks;  // red, green, blue[, alpha]
+  uint32_t colorsUsed = 0;
+  std::vector<uint32_t> palette;
+  std::vector<uint8_t> rows;
+  uint32_t pixelsAt = 0;
+};
+
+std::vector<uint8_t> bmpFile(const BmpSpec& spec) {
+  std::vector<uint8_t> header;
+  if (spec.headerBytes == 12) {
+    putLe(header, 12, 4);
+    putLe(header, static_cast<uint32_t>(spec.width), 2);
+    putLe(header, static_cast<uint32_t>(spec.height), 2);
+    putLe(header, 1, 2);
+    putLe(header, spec.bits, 2);
+  } else {
+    putLe(header, spec.headerBytes, 4);
+    putLe(header, static_cast<uint32_t>(spec.width), 4);
+    putLe(header, static_cast<uint32_t>(spec.height), 4);
+    putLe(header, 1, 2);
+    putLe(header, spec.bits, 2);
+    putLe(header, spec.compression, 4);
+    putLe(header, static_cast<uint32_t>(spec.rows.size()), 4);
+    putLe(header, 2835, 4);
+    putLe(header, 2835, 4);
+    putLe(header, spec.colorsUsed, 4);
+    putLe(header, 0, 4);
+    for (uint32_t mask : spec.masks) putLe(header, mask, 4);  // after 40 bytes, or the longer header's own
+    if (spec.headerBytes > 40 && header.size() < spec.headerBytes) header.resize(spec.headerBytes, 0);
+  }
+  for (uint32_t entry : spec.palette) putLe(header, entry, spec.headerBytes == 12 ? 3 : 4);
+  const uint32_t pixelsAt = spec.pixelsAt ? spec.pixelsAt : static_cast<uint32_t>(14 + header.size());
+  std::vector<uint8_t> out = {'B', 'M'};
+  putLe(out, static_cast<uint32_t>(pixelsAt + spec.rows.size()), 4);
+  putLe(out, 0, 4);
+  putLe(out, pixelsAt, 4);
+  out.insert(out.end(), header.begin(), header.end());
+  if (out.size() < pixelsAt) out.resize(pixelsAt, 0);
+  out.insert(out.end(), spec.rows.begin(), spec.rows.end());
+  return out;
+}
+
+// Rows of 32-bit little-endian values, one row of width values each.
+std::vector<uint8_t> rows32(const std::vector<uint32_t>& values) {
+  std::vector<uint8_t> out;
+  for (uint32_t v : values) putLe(out, v, 4);
+  return out;
+}
+
+std::vector<uint8_t> rows16(const std::vector<uint32_t>& values, int width) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    putLe(out, values[i], 2);
+    if ((i + 1) % static_cast<size_t>(width) == 0 && width % 2) putLe(out, 0, 2);
+  }
+  return out;
+}
+
+BmpSpec masked(uint16_t bits, uint32_t compression, std::vector<uint32_t> masks, std::vector<uint8_t> rows,
+               int32_t width, int32_t height, uint32_t headerBytes = 40) {
+  BmpSpec spec;
+  spec.headerBytes = headerBytes;
+  spec.width = width;
+  spec.height = height;
+  spec.bits = bits;
+  spec.compression = compression;
+  spec.masks = std::move(masks);
+  spec.rows = std::move(rows);
+  return spec;
+}
+
+BmpSpec paletted(uint16_t bits, uint32_t colorsUsed, std::vector<uint32_t> palette, std::vector<uint8_t> rows,
+                 int32_t width, int32_t height) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bits = bits;
+  spec.colorsUsed = colorsUsed;
+  spec.palette = std::move(palette);
+  spec.rows = std::move(rows);
+  return spec;
+}
+
+const std::vector<uint32_t> kFourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+// Two rows of 4 pixels, 32 bits each: values spread over all the bits.
+const std::vector<uint32_t> kSpread32 = {0x00000000, 0xFFFFFFFF, 0x12345678, 0x80808080,
+                                         0x7F00FF01, 0xA5A5A5A5, 0x0F0F0F0F, 0xFEDCBA98};
+const std::vector<uint32_t> kSpread16 = {0x0000, 0xFFFF, 0x1234, 0x8080, 0x7F01, 0xA5A5, 0x0F0F, 0xFEDC};
+
 std::vector<PictureCase> pictureCases() {
   using bmp_encoder::encodeBmp;
   const bmp_encoder::Picture small = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x123456, 0xFFFFFF, 0x000000}};
@@ -88,8 +190,7 @@ std::vector<PictureCase> pictureCases() {
       {"8 bits with a palette", encodeBmp(small, 8)},
       {"32 bits, fourth byte 0", encodeBmp(small, 32)},
       {"32 bits, fourth byte 128", encodeBmp(small, 32, false, 128)},
-      {"16 bits 565", maskedBmp(16, 0xF800, 0x07E0, 0x001F, {0xF800, 0x07E0, 0x001F, 0x1234, 0xFFFF, 0}, 3),
-       Agree::WithinRounding},
+      {"16 bits 565", maskedBmp(16, 0xF800, 0x07E0, 0x001F, {0xF800, 0x07E0, 0x001F, 0x1234, 0xFFFF, 0}, 3)},
       {"32 bits with masks", maskedBmp(32, 0xFF, 0xFF00, 0xFF0000, {0x112233, 0x445566, 0xABCDEF, 0x808080}, 2)},
       {"empty", {}},
       {"cut header", cut(good, 20)},
@@ -100,6 +201,111 @@ std::vector<PictureCase> pictureCases() {
       // The game's pictures are uncompressed; ours refuses run-length coding.
       {"run-length compressed", patched(encodeBmp(small, 8), 30, {1, 0, 0, 0}), Agree::DesktopOnly},
       {"claims 2^31 pixels", patched(good, 18, {0, 0, 1, 0, 0, 0x80, 0, 0})},
+      // A row of 2^30 pixels in 70 bytes: a stride of 4 GiB, 0 in 32 bits.
+      {"2^30 pixels a row", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF}, {1, 2, 3, 4}, 1 << 30, 1))},
+      {"2^30 + 1 pixels a row", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF}, {1, 2, 3, 4}, (1 << 30) + 1, 1))},
+
+      {"24 bits, the last row's padding missing", cut(encodeBmp(small, 24), encodeBmp(small, 24).size() - 1)},
+      // Bit depths: 2 and 15 bits, and ones no reader takes.
+      {"2 bits", bmpFile(paletted(2, 4, kFourColours, {0x1B, 0, 0, 0, 0xE4, 0, 0, 0}, 4, 2))},
+      {"15 bits", bmpFile(masked(15, 0, {}, rows16(kSpread16, 4), 4, 2))},
+      {"15 bits with masks", bmpFile(masked(15, 3, {0x7C00, 0x03E0, 0x001F}, rows16(kSpread16, 4), 4, 2))},
+      {"0 bits", bmpFile(masked(0, 0, {}, {}, 1, 1))},
+      {"64 bits", bmpFile(masked(64, 0, {}, std::vector<uint8_t>(16, 7), 2, 1))},
+      {"3 bits", bmpFile(paletted(3, 8, std::vector<uint32_t>(8, 0x123456), {0x12, 0x34, 0, 0}, 4, 1))},
+      {"12 bits", bmpFile(masked(12, 0, {}, rows16({0x0123, 0x0456, 0x0789, 0x0ABC, 0x0DEF, 0x0F00, 0x00F0, 0x000F, 0x0FFF, 0}, 5), 5, 2))},
+      {"12 bits, 4-4-4 blue first", bmpFile(masked(12, 3, {0x000F, 0x00F0, 0x0F00}, rows16(kSpread16, 4), 4, 2))},
+      {"12 bits, 5-6-5 masks", bmpFile(masked(12, 3, {0xF800, 0x07E0, 0x001F}, rows16(kSpread16, 4), 4, 2))},
+      {"48 bits", bmpFile(masked(48, 0, {}, std::vector<uint8_t>(8, 7), 1, 1))},
+
+      // Compression values past the ones known.
+      {"compression 2 (run-length 4 bits)", [] {
+         BmpSpec spec = paletted(4, 2, {0, 0xFFFFFF}, {2, 0x10, 0, 1}, 2, 1);
+         spec.compression = 2;
+         return bmpFile(spec);
+       }(), Agree::DesktopOnly},
+      {"compression 4 (JPEG)", bmpFile(masked(24, 4, {}, std::vector<uint8_t>(8, 1), 2, 1))},
+      {"compression 5 (PNG)", bmpFile(masked(24, 5, {}, std::vector<uint8_t>(8, 1), 2, 1))},
+      {"compression 7", bmpFile(masked(32, 7, {}, rows32(kSpread32), 4, 2))},
+      {"compression 11 (CMYK)", bmpFile(masked(32, 11, {}, rows32(kSpread32), 4, 2))},
+      {"compression 2^31", bmpFile(masked(32, 0x80000000u, {}, rows32(kSpread32), 4, 2))},
+      {"bit fields at 24 bits", bmpFile(masked(24, 3, {0xFF0000, 0xFF00, 0xFF}, std::vector<uint8_t>(24, 9), 4, 2))},
+      {"bit fields at 8 bits", bmpFile(masked(8, 3, {0xE0, 0x1C, 0x03}, {1, 2, 3, 4, 5, 6, 7, 8}, 4, 2))},
+      {"bit fields at 8 bits, other masks", bmpFile(masked(8, 3, {0xC0, 0x30, 0x0C}, {1, 2, 3, 4}, 4, 1))},
+      {"bit fields at 8 bits, no red mask", [] {
+         BmpSpec spec = paletted(8, 4, kFourColours, {0, 1, 2, 3}, 4, 1);
+         spec.compression = 3;
+         spec.masks = {0, 0x1C, 0x03};
+         return bmpFile(spec);
+       }()},
+      // Read on the desktop as if the packed indices were 3-3-2 colours.
+      {"bit fields at 4 bits", [] {
+         BmpSpec spec = masked(4, 3, {0xE0, 0x1C, 0x03}, {0x01, 0, 0, 0}, 2, 1);
+         spec.colorsUsed = 4;
+         return bmpFile(spec);
+       }(), Agree::DesktopOnly},
+      {"bit fields at 4 bits, no palette size", bmpFile(masked(4, 3, {0xE0, 0x1C, 0x03}, {0x01, 0x23, 0, 0}, 4, 1))},
+      {"bit fields at 24 bits, red first", bmpFile(masked(24, 3, {0xFF, 0xFF00, 0xFF0000}, {1, 2, 3, 4, 5, 6, 0, 0}, 2, 1))},
+      {"bit fields at 24 bits, odd masks", bmpFile(masked(24, 3, {0xFF00, 0xFF0000, 0xFF}, {1, 2, 3, 4, 5, 6, 0, 0}, 2, 1))},
+
+      // Alpha masks.
+      {"alpha bit fields, 32 bits", bmpFile(masked(32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, rows32(kSpread32), 4, 2))},
+      {"alpha bit fields, 16 bits", bmpFile(masked(16, 6, {0x0F00, 0x00F0, 0x000F, 0xF000}, rows16(kSpread16, 4), 4, 2))},
+      {"alpha bit fields, alpha mask 0", bmpFile(masked(32, 6, {0xFF0000, 0xFF00, 0xFF, 0}, rows32(kSpread32), 4, 2))},
+      {"alpha mask in a 56-byte header", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, rows32(kSpread32), 4, 2, 56))},
+      {"alpha mask in a 108-byte header", bmpFile(masked(32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, rows32(kSpread32), 4, 2, 108))},
+      {"alpha mask in a 124-byte header", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, rows32(kSpread32), 4, 2, 124))},
+      {"no compression, alpha mask in a 108-byte header", bmpFile(masked(32, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, rows32(kSpread32), 4, 2, 108))},
+      {"alpha mask at 16 bits in a 108-byte header", bmpFile(masked(16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}, rows16(kSpread16, 4), 4, 2, 108))},
+
+      {"1-5-5-5 with no alpha bit set", bmpFile(masked(16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}, rows16({0x1234, 0x7FFF, 0x0421, 0}, 4), 4, 1, 56))},
+      {"8-8-8-8 with alpha 0 everywhere", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, rows32({0x345678, 0xFFFFFF, 1, 0}), 4, 1, 56))},
+      {"2-10-10-10", bmpFile(masked(32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, rows32(kSpread32), 4, 2, 56))},
+      {"masks in a 52-byte header", bmpFile(masked(32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, rows32(kSpread32), 4, 2, 52))},
+      {"masks in a 64-byte header", bmpFile(masked(32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, rows32(kSpread32), 4, 2, 64))},
+      {"masks in a 100-byte header", bmpFile(masked(32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, rows32(kSpread32), 4, 2, 100))},
+      {"16-byte header", bmpFile(masked(24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}, 2, 1, 16))},
+      {"39-byte header", bmpFile(masked(24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}, 2, 1, 39))},
+      // Zero and odd masks.
+      {"zero masks, 32 bits", bmpFile(masked(32, 3, {0, 0, 0}, rows32(kSpread32), 4, 2))},
+      {"zero masks, 16 bits", bmpFile(masked(16, 3, {0, 0, 0}, rows16(kSpread16, 4), 4, 2))},
+      {"one zero mask", bmpFile(masked(32, 3, {0xFF0000, 0, 0xFF}, rows32(kSpread32), 4, 2))},
+      {"masks with gaps", bmpFile(masked(32, 3, {0x00F0F000, 0x0F000F00, 0x000000FF}, rows32(kSpread32), 4, 2))},
+      {"overlapping masks", bmpFile(masked(32, 3, {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF}, rows32(kSpread32), 4, 2))},
+      {"one-bit masks", bmpFile(masked(32, 3, {0x4, 0x2, 0x1}, rows32(kSpread32), 4, 2))},
+      {"10-bit masks", bmpFile(masked(32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, rows32(kSpread32), 4, 2))},
+      {"16-bit masks", bmpFile(masked(32, 3, {0xFFFF0000, 0x0000FFFF, 0xFF}, rows32(kSpread32), 4, 2))},
+      {"4-4-4 masks", bmpFile(masked(16, 3, {0x0F00, 0x00F0, 0x000F}, rows16(kSpread16, 4), 4, 2))},
+      {"masks past 16 bits at 16 bits", bmpFile(masked(16, 3, {0xF80000, 0x07E0, 0x001F}, rows16(kSpread16, 4), 4, 2))},
+
+      // Palettes: indices past them, short ones, long ones.
+      {"8 bits, index past a 2-colour palette", bmpFile(paletted(8, 2, {0x112233, 0x445566}, {0, 1, 5, 0}, 4, 1))},
+      {"4 bits, index past a 3-colour palette", bmpFile(paletted(4, 3, {1, 2, 3}, {0x12, 0xF0, 0, 0}, 4, 1))},
+      {"1 bit, index past a 1-colour palette", bmpFile(paletted(1, 1, {0xABCDEF}, {0x40, 0, 0, 0}, 2, 1))},
+      {"8 bits, every index in a 2-colour palette", bmpFile(paletted(8, 2, {0x112233, 0x445566}, {0, 1, 1, 0}, 4, 1))},
+      {"8 bits, palette of 300 colours", bmpFile(paletted(8, 300, std::vector<uint32_t>(300, 0x808080), {0, 1, 2, 3}, 4, 1))},
+      {"8 bits, palette cut by the pixels", [] {
+         BmpSpec spec = paletted(8, 256, {0x102030, 0x405060}, {0, 1, 1, 0}, 4, 1);
+         spec.pixelsAt = 14 + 40 + 8;
+         return bmpFile(spec);
+       }()},
+      {"8 bits, palette cut by the end of the file", cut(bmpFile(paletted(8, 4, kFourColours, {0, 1, 2, 3}, 4, 1)), 14 + 40 + 10)},
+      {"8 bits, palette read into the pixels and past the end", [] {
+         BmpSpec spec = paletted(8, 8, {0x102030, 0x405060}, {0, 1, 2, 3, 4, 5, 6, 7}, 8, 1);
+         spec.pixelsAt = 14 + 40 + 8;
+         return bmpFile(spec);
+       }()},
+      {"8 bits, palette count 0 means 256", bmpFile(paletted(8, 0, std::vector<uint32_t>(256, 0x010203), {0, 9, 200, 255}, 4, 1))},
+      {"4 bits, core header", [] {
+         BmpSpec spec = paletted(4, 0, std::vector<uint32_t>(16, 0x00FF80), {0x01, 0x23, 0, 0}, 4, 1);
+         spec.headerBytes = 12;
+         return bmpFile(spec);
+       }()},
+      {"24 bits, core header", [] {
+         BmpSpec spec = masked(24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}, 2, 1);
+         spec.headerBytes = 12;
+         return bmpFile(spec);
+       }()},
   };
   const std::string findings = std::string(TORVEL_SOURCE_DIR) + "/tests/fuzz/findings/bmp";
   for (const auto& entry : std::filesystem::directory_iterator(findings)) {
@@ -117,38 +323,53 @@ TEST(ReadersAgree, PicturesAsTheDesktopLoaderReadsThem) {
     SCOPED_TRACE(c.name);
     GfxImage ours;
     const bool read = readBmp(c.bytes.data(), c.bytes.size(), ours);
-    // The desktop loader writes into an image the picture's size, or a small
-    // one when ours refused, to see that it refuses too.
-    GfxImage* image = gfxCreateImage(read ? ours.width : 4, read ? ours.height : 4);
+    // The desktop loader, size guard included, into a small image: does it
+    // read the file at all?
+    GfxImage* image = gfxCreateImage(4, 4);
     ASSERT_NE(image, nullptr);
     const std::vector<uint32_t> before = image->pixels;
     const int loaded = gfxLoadBmpFromMemory(c.bytes.data(), c.bytes.size(), image);
+    if (loaded == 0) {
+      EXPECT_EQ(image->pixels, before);
+    }
+    gfxDestroyImage(image);
     if (c.agree == Agree::DesktopOnly) {
       EXPECT_FALSE(read);
       EXPECT_EQ(loaded, 1);
-    } else {
-      EXPECT_EQ(read, loaded == 1);
+      continue;
     }
-    if (read && loaded == 1 && c.agree == Agree::Exactly) {
-      EXPECT_EQ(ours.pixels, image->pixels);
-    } else if (read && loaded == 1) {
-      ASSERT_EQ(ours.pixels.size(), image->pixels.size());
-      for (size_t i = 0; i < ours.pixels.size(); ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-          const int a = (ours.pixels[i] >> shift) & 0xFF;
-          const int b = (image->pixels[i] >> shift) & 0xFF;
-          EXPECT_LE(std::abs(a - b), 3) << "pixel " << i << " bits " << shift;
-        }
-      }
-    } else if (!read) {
+    EXPECT_EQ(read, loaded == 1);
+    if (!read) {
       EXPECT_TRUE(ours.pixels.empty());
-      if (loaded == 0) {
-        EXPECT_EQ(image->pixels, before);
+      continue;
+    }
+    // Ours read it, so its size is one the file's bytes bound: SDL's whole
+    // picture is compared.
+    GfxImage theirs;
+    if (!backendDecodeBmp(c.bytes.data(), c.bytes.size(), theirs) || ours.width != theirs.width ||
+        ours.height != theirs.height) {
+      ADD_FAILURE() << "ours " << ours.width << "x" << ours.height << ", SDL's " << theirs.width << "x"
+                    << theirs.height;
+      continue;
+    }
+    if (c.agree == Agree::Exactly) {
+      const auto differ = std::mismatch(ours.pixels.begin(), ours.pixels.end(), theirs.pixels.begin());
+      if (differ.first != ours.pixels.end()) {
+        ADD_FAILURE() << "pixel " << (differ.first - ours.pixels.begin()) << std::hex << ": ours " << *differ.first
+                      << ", SDL's " << *differ.second;
+      }
+      continue;
+    }
+    for (size_t i = 0; i < ours.pixels.size(); ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = (ours.pixels[i] >> shift) & 0xFF;
+        const int b = (theirs.pixels[i] >> shift) & 0xFF;
+        EXPECT_LE(std::abs(a - b), 3) << "pixel " << i << " bits " << shift;
       }
     }
-    gfxDestroyImage(image);
   }
 }
+
 
 // ---- Sounds ---------------------------------------------------------------------
 
