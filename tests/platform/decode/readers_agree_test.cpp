@@ -373,7 +373,7 @@ TEST(ReadersAgree, PicturesAsTheDesktopLoaderReadsThem) {
 
 // ---- Sounds ---------------------------------------------------------------------
 
-enum class Expect { Same, Close, BothRefuse };
+enum class Expect { Same, Close, BothRefuse, DesktopOnly };
 
 struct SoundCase {
   std::string name;
@@ -398,6 +398,61 @@ std::vector<uint8_t> float32(int samples, float value) {
   return out;
 }
 
+// A RIFF file of the chunks given, in order; riffSize says what the RIFF
+// header claims when given.
+std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> out(id, id + 4);
+  putLe(out, static_cast<uint32_t>(body.size()), 4);
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2) out.push_back(0);
+  return out;
+}
+
+std::vector<uint8_t> riffFile(const std::vector<std::vector<uint8_t>>& chunks, int64_t riffSize = -1) {
+  std::vector<uint8_t> body = {'W', 'A', 'V', 'E'};
+  for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  putLe(out, riffSize < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(riffSize), 4);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// The fmt chunk wavBytes writes for f.
+std::vector<uint8_t> fmtChunk(const WavFormat& f) {
+  const std::vector<uint8_t> file = wavBytes(f, {});
+  return std::vector<uint8_t>(file.begin() + 12, file.end() - 8);
+}
+
+// An extensible format's extension: valid bits, channel mask and the GUID
+// of the sample format tag (the last byte changed when odd is set).
+std::vector<uint8_t> extensible(uint16_t validBits, uint16_t tag, bool odd = false) {
+  std::vector<uint8_t> out;
+  putLe(out, 22, 2);
+  putLe(out, validBits, 2);
+  putLe(out, 3, 4);
+  putLe(out, tag, 2);
+  for (uint8_t b : {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71}) out.push_back(b);
+  if (odd) out.back() = 0x72;
+  return out;
+}
+
+// Every 8-bit code, for both channels.
+std::vector<uint8_t> everyCode() {
+  std::vector<uint8_t> out;
+  for (int repeat = 0; repeat < 4; ++repeat)
+    for (int code = 0; code < 256; ++code) out.push_back(static_cast<uint8_t>(code));
+  return out;
+}
+
+// frames of channels 16-bit samples, each channel its own tone and level.
+std::vector<uint8_t> tones16(int frames, int channels, int rate) {
+  std::vector<int16_t> samples;
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples.push_back(static_cast<int16_t>((4000 + 3000 * c) * std::sin(2 * 3.14159265358979 * (200 + 90 * c) * i / rate)));
+  return pcm16(samples);
+}
+
 std::vector<SoundCase> soundCases() {
   const std::vector<uint8_t> hundred = pcm16(constantStereo(100, 1234));
   std::vector<SoundCase> cases = {
@@ -418,7 +473,71 @@ std::vector<SoundCase> soundCases() {
       {"12-bit samples", wavBytes(wavFormat(1, 2, 44100, 12), hundred), Expect::BothRefuse},
       {"unknown format tag", wavBytes(wavFormat(0x1234, 2, 44100, 16), hundred), Expect::BothRefuse},
       {"converts to gigabytes", wavBytes(wavFormat(1, 1, 1, 8), pcm8(200000, 128)), Expect::BothRefuse},
+
+      // Companded, and float of other widths.
+      {"A-law stereo", wavBytes(wavFormat(6, 2, 44100, 8), everyCode()), Expect::Same},
+      {"mu-law stereo", wavBytes(wavFormat(7, 2, 44100, 8), everyCode()), Expect::Same},
+      {"A-law of 16 bits", wavBytes(wavFormat(6, 2, 44100, 16), everyCode()), Expect::BothRefuse},
+      {"64-bit float", wavBytes(wavFormat(3, 2, 44100, 64), float32(4 * 100, 0.25f)), Expect::BothRefuse},
+      {"16-bit float", wavBytes(wavFormat(3, 2, 44100, 16), hundred), Expect::BothRefuse},
+      {"24-bit stereo", wavBytes(wavFormat(1, 2, 44100, 24), std::vector<uint8_t>(hundred.begin(), hundred.begin() + 300)), Expect::Same},
+      {"32-bit stereo", wavBytes(wavFormat(1, 2, 44100, 32), hundred), Expect::Same},
+
+      // Block aligns other than channels x bytes: frames are packed whatever it says.
+      {"block align 2 for 16-bit stereo", wavBytes(wavFormat(1, 2, 44100, 16, 2), hundred), Expect::Same},
+      {"block align 1 for 16-bit stereo", wavBytes(wavFormat(1, 2, 44100, 16, 1), hundred), Expect::Same},
+      {"block align 3 for 16-bit stereo", wavBytes(wavFormat(1, 2, 44100, 16, 3), hundred), Expect::BothRefuse},
+      {"block align 6 for 16-bit stereo", wavBytes(wavFormat(1, 2, 44100, 16, 6), hundred), Expect::BothRefuse},
+      {"block align 8 for 16-bit stereo", wavBytes(wavFormat(1, 2, 44100, 16, 8), hundred), Expect::BothRefuse},
+      // The desktop counts 24-bit frames by the block align, then reads past the data.
+      {"block align 3 for 24-bit stereo", wavBytes(wavFormat(1, 2, 44100, 24, 3), std::vector<uint8_t>(hundred.begin(), hundred.begin() + 300)), Expect::DesktopOnly},
+      {"block align 4 for 24-bit stereo", wavBytes(wavFormat(1, 2, 44100, 24, 4), std::vector<uint8_t>(hundred.begin(), hundred.begin() + 300)), Expect::BothRefuse},
+      {"block align 0", [&] {
+         std::vector<uint8_t> file = wavBytes(wavFormat(1, 2, 44100, 16), hundred);
+         file[32] = file[33] = 0;
+         return file;
+       }(), Expect::BothRefuse},
+
+      // Chunks out of order, twice over, or past the RIFF chunk's end.
+      {"fmt after data", riffFile({chunk("data", hundred), fmtChunk(wavFormat(1, 2, 44100, 16))}), Expect::BothRefuse},
+      {"data, fmt, data", riffFile({chunk("data", hundred), fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}), Expect::BothRefuse},
+      {"a second fmt before data", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), fmtChunk(wavFormat(1, 1, 22050, 16)), chunk("data", hundred)}), Expect::Same},
+      {"a second fmt after data", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred), fmtChunk(wavFormat(1, 1, 22050, 8))}), Expect::Same},
+      {"a short fmt first", riffFile({chunk("fmt ", {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0}), fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}), Expect::BothRefuse},
+      {"two data chunks", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", pcm16({7, 7})), chunk("data", hundred)}), Expect::Same},
+      {"RIFF size ending before data", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}, 4 + 24), Expect::BothRefuse},
+      {"RIFF size ending inside the data header", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}, 4 + 24 + 4), Expect::Same},
+      {"RIFF size ending inside the data", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}, 4 + 24 + 8 + 40), Expect::Same},
+      {"RIFF size 0", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}, 0), Expect::Same},
+      {"RIFF size 4", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("data", hundred)}, 4), Expect::BothRefuse},
+      {"data just past the RIFF size", riffFile({fmtChunk(wavFormat(1, 2, 44100, 16)), chunk("junk", {1, 2, 3, 4}), chunk("data", hundred)}, 4 + 24 + 12), Expect::BothRefuse},
+
+      // Rates above 384 kHz, up to the desktop converter's limit.
+      {"384001 Hz", wavBytes(wavFormat(1, 2, 384001, 16), sine16(40000, 2, 384001, 1000)), Expect::Close},
+      {"768000 Hz", wavBytes(wavFormat(1, 2, 768000, 16), sine16(80000, 2, 768000, 1000)), Expect::Close},
+      {"4194217 Hz", wavBytes(wavFormat(1, 2, 4194217, 16), sine16(200000, 2, 4194217, 1000)), Expect::Close},
+      // The desktop still converts these, to a length of the wrong rate.
+      {"4194218 Hz", wavBytes(wavFormat(1, 2, 4194218, 16), sine16(200000, 2, 4194218, 1000)), Expect::DesktopOnly},
+      {"4194302 Hz", wavBytes(wavFormat(1, 2, 4194302, 16), sine16(200000, 2, 4194302, 1000)), Expect::DesktopOnly},
+      {"4194303 Hz", wavBytes(wavFormat(1, 2, 4194303, 16), hundred), Expect::BothRefuse},
+      {"2^31 Hz", wavBytes(wavFormat(1, 2, 0x80000000u, 16), hundred), Expect::BothRefuse},
+
+      // Extensible formats: the sample format is the whole GUID.
+      {"extensible PCM", wavBytes(wavFormat(0xFFFE, 2, 44100, 16, 0, extensible(16, 1)), hundred), Expect::Same},
+      {"extensible float", wavBytes(wavFormat(0xFFFE, 2, 44100, 32, 0, extensible(32, 3)), float32(2 * 100, -0.75f)), Expect::Same},
+      {"extensible A-law", wavBytes(wavFormat(0xFFFE, 2, 44100, 8, 0, extensible(8, 6)), everyCode()), Expect::Same},
+      {"extensible, 24 valid bits of 32", wavBytes(wavFormat(0xFFFE, 2, 44100, 32, 0, extensible(24, 1)), hundred), Expect::Same},
+      {"extensible, GUID off by a byte", wavBytes(wavFormat(0xFFFE, 2, 44100, 16, 0, extensible(16, 1, true)), hundred), Expect::BothRefuse},
+      {"extensible without its extension", wavBytes(wavFormat(0xFFFE, 2, 44100, 16), hundred), Expect::BothRefuse},
+      {"extensible, extension too short", wavBytes(wavFormat(0xFFFE, 2, 44100, 16, 0, {10, 0, 16, 0, 3, 0, 0, 0, 1, 0}), hundred), Expect::BothRefuse},
   };
+  // 3 to 8 channels fold into two as the desktop folds them; 9 it does not convert.
+  for (int channels = 3; channels <= 9; ++channels) {
+    cases.push_back({std::to_string(channels) + " channels",
+                     wavBytes(wavFormat(1, static_cast<uint16_t>(channels), 44100, 16), tones16(2000, channels, 44100)),
+                     channels <= 8 ? Expect::Same : Expect::BothRefuse});
+  }
+  cases.push_back({"6 channels at 48000 Hz", wavBytes(wavFormat(1, 6, 48000, 16), tones16(4800, 6, 48000)), Expect::Close});
   for (const char* name : {"casino", "slot_payoff", "coin_drop", "spinstop", "payout"}) {
     cases.push_back({name, fileBytes(datatest::dataPath(std::string("sounds/") + name + ".wav")), Expect::Same});
   }
@@ -445,14 +564,16 @@ TEST(ReadersAgree, SoundsAsTheDesktopLoaderConvertsThem) {
     const bool read = readWav(c.bytes.data(), c.bytes.size(), 44100, 2, kMaxWaveTotalBytes, ours, error);
     std::vector<uint8_t> copy = c.bytes;
     const bool loaded = decodeWaveBytes(copy, 44100, 2, kMaxWaveTotalBytes, theirs, error);
-    if (c.expect == Expect::BothRefuse) {
+    if (c.expect == Expect::BothRefuse || c.expect == Expect::DesktopOnly) {
       EXPECT_FALSE(read);
-      EXPECT_FALSE(loaded);
+      EXPECT_EQ(loaded, c.expect == Expect::DesktopOnly);
       EXPECT_EQ(ours.frames, 0);
       continue;
     }
-    ASSERT_TRUE(read);
-    ASSERT_TRUE(loaded);
+    if (!read || !loaded) {
+      ADD_FAILURE() << "ours " << (read ? "read" : "refused") << " it, the desktop " << (loaded ? "loaded" : "refused") << " it";
+      continue;
+    }
     if (c.expect == Expect::Same) {
       EXPECT_EQ(ours.frames, theirs.frames);
       EXPECT_LE(largestDifference(ours.samples, theirs.samples), 1);
