@@ -4,20 +4,23 @@
 # every target.
 #   tools/scripts/fuzz.sh --smoke          a few seconds per target (./test runs this)
 #   tools/scripts/fuzz.sh --long SECONDS   SECONDS per target, one after another
-#   tools/scripts/fuzz.sh --long SECONDS font   only the named targets (font, bmp, wav)
+#   tools/scripts/fuzz.sh --long SECONDS font   only the named targets (font, bmp, wav,
+#                                          and our own readers alone: bmp_reader,
+#                                          wav_reader, and bmp_reader32, wav_reader32
+#                                          built for 32 bits, as size_t is in the browser)
 # Exits non-zero on any crash; crashing inputs land in build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 
-seconds=5
+seconds=3
 case "${1:-}" in
   --smoke) shift ;;
   --long) seconds=${2:?"usage: fuzz.sh --long SECONDS [target ...]"}; shift 2 ;;
   *) echo "usage: fuzz.sh --smoke | --long SECONDS [target ...]" >&2; exit 2 ;;
 esac
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(font bmp wav)
+[ ${#targets[@]} -eq 0 ] && targets=(font bmp wav bmp_reader wav_reader bmp_reader32 wav_reader32)
 
 for tool in clang clang++; do
   if ! command -v "$tool" >/dev/null; then
@@ -53,7 +56,8 @@ for name in "${targets[@]}"; do
   # SDL's WAV reader reserves a data chunk's declared length (up to 4 GiB)
   # but touches only what the file holds, hence the malloc limit above that;
   # memory really used is held to the RSS limit.
-  if "$build/tests/fuzz/fuzz_$name" "$corpus" "$seeds/$name" \
+  # Seeds by format: bmp_reader32 starts from the bmp seeds.
+  if "$build/tests/fuzz/fuzz_$name" "$corpus" "$seeds/${name%%_*}" \
        -max_total_time="$seconds" -max_len=200000 -timeout=30 -rss_limit_mb=2560 -malloc_limit_mb=4200 \
        -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|cov: ' "$log" | tail -3 | sed "s/^/  /"

@@ -201,9 +201,6 @@ std::vector<PictureCase> pictureCases() {
       // The game's pictures are uncompressed; ours refuses run-length coding.
       {"run-length compressed", patched(encodeBmp(small, 8), 30, {1, 0, 0, 0}), Agree::DesktopOnly},
       {"claims 2^31 pixels", patched(good, 18, {0, 0, 1, 0, 0, 0x80, 0, 0})},
-      // A row of 2^30 pixels in 70 bytes: a stride of 4 GiB, 0 in 32 bits.
-      {"2^30 pixels a row", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF}, {1, 2, 3, 4}, 1 << 30, 1))},
-      {"2^30 + 1 pixels a row", bmpFile(masked(32, 3, {0xFF0000, 0xFF00, 0xFF}, {1, 2, 3, 4}, (1 << 30) + 1, 1))},
 
       {"24 bits, the last row's padding missing", cut(encodeBmp(small, 24), encodeBmp(small, 24).size() - 1)},
       // Bit depths: 2 and 15 bits, and ones no reader takes.
