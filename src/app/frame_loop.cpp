@@ -21,6 +21,8 @@ namespace {
 // A change is written once the player has left the settings alone this long,
 // so a run of volume presses writes the file once.
 constexpr double kSettingsQuietSeconds = 1.0;
+// How often the window's size is looked at for the settings.
+constexpr double kWindowLookSeconds = 0.5;
 
 float levelFor(int32_t volume) { return masterGainFor(PlayerComforts{volume, false}); }
 
@@ -39,6 +41,22 @@ void applySettings(Host& host) {
   host.comforts.muted = settings.muted;
   sndSetMasterGain(masterGainFor(host.comforts));
   if (settings != Settings{}) applyOptions(host);
+  if (settings.windowWidth > 0 && settings.windowHeight > 0) gfxSetWindowSize(settings.windowWidth, settings.windowHeight);
+  if (settings.fullScreen) gfxToggleFullScreen();
+}
+
+// The window as the player left it: full screen, or its size (none for the
+// frame's own size), the size kept while full screen.
+void takeWindowState(Settings& settings) {
+  int32_t width = 0, height = 0;
+  bool fullScreen = false;
+  gfxWindowState(width, height, fullScreen);
+  if (width <= 0 || height <= 0) return;
+  settings.fullScreen = fullScreen;
+  if (fullScreen) return;
+  const bool ownSize = width == kScreenWidth && height == kScreenHeight;
+  settings.windowWidth = ownSize ? 0 : width;
+  settings.windowHeight = ownSize ? 0 : height;
 }
 
 // What the options draw over the frame, each only while it is turned on and
@@ -69,6 +87,10 @@ void keepSettings(Host& host, bool ending) {
   Settings now = host.settings;
   now.volume = host.comforts.volume;
   now.muted = host.comforts.muted;
+  if (ending || clockSeconds() - host.windowLookedAt >= kWindowLookSeconds) {
+    takeWindowState(now);
+    host.windowLookedAt = clockSeconds();
+  }
   if (now != host.settings) {
     host.settings = now;
     host.settingsChangedAt = clockSeconds();

@@ -28,6 +28,7 @@ struct Host {
   Settings savedSettings;
   std::string settingsFile;
   double settingsChangedAt = 0.0;
+  double windowLookedAt = 0.0;
 };
 
 // Opens the window and starts a game: the state, the starfield and its

@@ -39,6 +39,11 @@ void backendPumpEvents();
 void backendIdleUntil(double dueSeconds);
 // Switches the window between full screen and its windowed size.
 void backendToggleFullScreen();
+// The open window's size as the player has it, and whether it fills its
+// screen; cheap enough for every pass.
+void backendWindowState(int32_t& width, int32_t& height, bool& fullScreen);
+// Gives the open window that size, as the player would by dragging its edge.
+void backendSetWindowSize(int32_t width, int32_t height);
 // Keeps the open window above the others, or lets it go behind them.
 void backendSetKeptOnTop(bool onTop);
 // Passes text to assistive technology, where the display has a way; may do nothing.

@@ -106,6 +106,11 @@ void gfxSetWindowIcon(const GfxImage& icon);
 void gfxCloseWindow();
 // Text of the last window error.
 std::string gfxWindowError();
+// The window's size as the player has it (its frame is scaled to fit) and
+// whether it fills the screen; 0 x 0 without a window.
+void gfxWindowState(int32_t& width, int32_t& height, bool& fullScreen);
+// Resizes the open window as the player would.
+void gfxSetWindowSize(int32_t width, int32_t height);
 // Keeps the window above the others (as it opens) or not.
 void gfxSetKeptOnTop(bool onTop);
 // True once for each time the player asked the window manager to close the

@@ -149,6 +149,17 @@ void gfxUnlock(int32_t firstRow, int32_t lastRow) {
 
 int64_t gfxPresentCount() { return presents.load(); }
 
+void gfxWindowState(int32_t& width, int32_t& height, bool& fullScreen) {
+  width = 0;
+  height = 0;
+  fullScreen = false;
+  if (windowOpen.load()) backendWindowState(width, height, fullScreen);
+}
+
+void gfxSetWindowSize(int32_t width, int32_t height) {
+  if (windowOpen.load() && width > 0 && height > 0) backendSetWindowSize(width, height);
+}
+
 void gfxSetKeptOnTop(bool onTop) {
   if (windowOpen.load()) backendSetKeptOnTop(onTop);
 }

@@ -126,6 +126,38 @@ def scenario_settings_kept(args, display, scene):
         shutil.rmtree(config, ignore_errors=True)
 
 
+def scenario_window_kept(args, display, scene):
+    """The window's size and full screen survive a restart."""
+    from e2e_comforts import window_size
+    config = tempfile.mkdtemp(prefix="torvel-config-")
+    try:
+        with Game(args.game, args.data, display, config=config) as game:
+            game.wait_window()
+            game.xdo("windowsize", str(game.window), "1000", "750")
+            wait_for(lambda: window_size(game) == (1000, 750), 5, 0.1, "the window at 1000 x 750")
+            time.sleep(0.8)
+            game.escape(2.5)
+        saved = read_settings(config)
+        check(saved.get("window-width") == "1000" and saved.get("window-height") == "750", "saved: %s" % saved)
+        with Game(args.game, args.data, display, config=config) as game:
+            game.wait_window()
+            wait_for(lambda: window_size(game) == (1000, 750), 5, 0.1, "the next run's window at 1000 x 750")
+            game.key(facts().comforts["full_screen"])
+            wait_for(lambda: window_size(game) != (1000, 750), 5, 0.1, "full screen")
+            full = window_size(game)
+            time.sleep(0.8)
+            game.escape(2.5)
+        check(read_settings(config).get("full-screen") == "on", "saved: %s" % read_settings(config))
+        with Game(args.game, args.data, display, config=config) as game:
+            game.wait_window()
+            wait_for(lambda: window_size(game) == full, 5, 0.1, "the next run full screen at %s" % (full,))
+            game.key(facts().comforts["full_screen"])
+            wait_for(lambda: window_size(game) == (1000, 750), 5, 0.1, "back to the window's kept size")
+            game.escape(2.5)
+    finally:
+        shutil.rmtree(config, ignore_errors=True)
+
+
 def scenario_options_card(args, display, scene):
     """O shows the card, a number key changes its line (kept in the file), O
     again takes the card away and the machine is whole."""

@@ -322,6 +322,19 @@ void backendToggleFullScreen() {
   }
 }
 
+void backendWindowState(int32_t& width, int32_t& height, bool& fullScreen) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.sdl, &w, &h);
+  width = w;
+  height = h;
+  // Full screen is a window the size of its screen, however it got there.
+  SDL_Rect screen;
+  fullScreen = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.sdl), &screen) == 0 && screen.w == w &&
+               screen.h == h;
+}
+
+void backendSetWindowSize(int32_t width, int32_t height) { SDL_SetWindowSize(window.sdl, width, height); }
+
 void backendSetKeptOnTop(bool onTop) {
   if (windowOpen.load()) SDL_SetWindowAlwaysOnTop(window.sdl, onTop ? SDL_TRUE : SDL_FALSE);
 }
