@@ -25,6 +25,13 @@ const torvelPage = (() => {
     worklet: { name: 'audio_worklet.js', what: 'its sound output' },
   };
   const kReloadedForIsolation = 'torvel-slots reloaded for isolation';
+  // The game keeps its settings file in its config folder, as on the desktop;
+  // the page keeps that file in its local storage between visits.
+  const kConfigFolder = '/config';
+  const kSettingsFolder = kConfigFolder + '/torvel-slots';
+  const kSettingsFile = kSettingsFolder + '/settings';
+  const kSettingsKept = 'torvel-slots settings';
+  const kSettingsLookMs = 500;
   const kAnnouncementsKept = 5;
   const canvas = document.getElementById('screen');
   const status = document.getElementById('status');
@@ -313,6 +320,7 @@ const torvelPage = (() => {
       return {};
     };
     Module.preRun = [() => {
+      keepSettings();
       Module.addRunDependency('data');
       data.then((unpacked) => {
         for (const file of unpacked) {
@@ -329,6 +337,30 @@ const torvelPage = (() => {
     script.src = files.script.name;
     script.onerror = () => fail(files.script, 'no answer from the host, or no such file');
     document.body.appendChild(script);
+  }
+
+  function storedSettings() {
+    try { return localStorage.getItem(kSettingsKept); } catch (error) { return null; }
+  }
+
+  // Puts the kept settings where the game reads them, and keeps what the game
+  // writes there: looked at twice a second and when the page is left.
+  function keepSettings() {
+    Module.ENV.XDG_CONFIG_HOME = kConfigFolder;
+    Module.FS_createPath('/', kSettingsFolder.slice(1), true, true);
+    let kept = storedSettings();
+    if (kept !== null) Module.FS.writeFile(kSettingsFile, kept);
+    const look = () => {
+      let text;
+      try { text = Module.FS.readFile(kSettingsFile, { encoding: 'utf8' }); } catch (error) { return; }
+      if (text === kept) return;
+      try {
+        localStorage.setItem(kSettingsKept, text);
+        kept = text;
+      } catch (error) { /* storage full or refused: the settings last this visit */ }
+    };
+    setInterval(look, kSettingsLookMs);
+    window.addEventListener('pagehide', look);
   }
 
   if (window.crossOriginIsolated) load();

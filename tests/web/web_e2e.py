@@ -169,6 +169,27 @@ def scenario_any_host_offline_installable(args, scene):
         check(not page_errors(game), "the page reported errors offline:\n%s" % "\n".join(page_errors(game)))
 
 
+def scenario_settings_kept(args, scene):
+    """What the player sets is kept in the page's local storage: muted and a
+    quieter volume are there again after a reload."""
+    mark_x, mark_y = e2e_game.FACTS.comforts["speaker_mark"][:2]
+    rim = (0xC8, 0x9A, 0x28)
+    with PageGame(args.site, args.data) as game:
+        game.wait_window()
+        Player(game, scene).wait_hud()
+        check(game.evaluate("localStorage.getItem('torvel-slots settings')") is None, "settings kept before any change")
+        game.key("Minus")  # the browser's name of the volume-down key
+        game.key(e2e_game.FACTS.comforts["mute"])
+
+        def kept():
+            text = game.evaluate("localStorage.getItem('torvel-slots settings')") or ""
+            return "muted=on" in text and "volume=9" in text
+        wait_for(kept, 10, 0.2, "the settings in the page's local storage")
+        game.ask("reload")
+        game.wait_window()
+        wait_for(lambda: game.screenshot().pixel(mark_x, mark_y) == rim, 10, 0.2, "the page muted after a reload")
+
+
 def scenario_missing_files(args, scene):
     """A site without one of its files, or with its data cut short, says which
     file it could not load, and stays without frames, rather than showing
@@ -400,7 +421,8 @@ def scenario_accessible(args, scene):
 OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched,
        "served_without_headers": scenario_served_without_headers,
        "any_host_offline_installable": scenario_any_host_offline_installable, "missing_files": scenario_missing_files,
-       "phone": scenario_phone, "keys_and_focus": scenario_keys_and_focus, "accessible": scenario_accessible}
+       "phone": scenario_phone, "keys_and_focus": scenario_keys_and_focus, "accessible": scenario_accessible,
+       "settings_kept": scenario_settings_kept}
 
 
 def main():
