@@ -192,6 +192,30 @@ const torvelPage = (() => {
   };
   const kMachineActions = ['insert_coin', 'bet_one', 'bet_max', 'spin'];
 
+  // Game controllers through the browser's Gamepad API: the standard layout's
+  // buttons, in its order, as the game numbers them (A, B, X, Y, the
+  // shoulders, the triggers, Back, Start, the sticks, the pad, Guide).
+  const kPadButtons = [0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5];
+  const padHeld = new Map();
+  let padCount = 0;
+
+  function readPads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((pad) => pad && pad.connected) : [];
+    if (pads.length !== padCount) {
+      padCount = pads.length;
+      Module._webPadCount(padCount);
+      if (padCount === 0) padHeld.clear();
+    }
+    kPadButtons.forEach((button, index) => {
+      if (button < 0) return;
+      const held = pads.some((pad) => pad.buttons[index] && pad.buttons[index].pressed);
+      if ((padHeld.get(button) || false) === held) return;
+      padHeld.set(button, held);
+      Module._webPadButton(button, held ? 1 : 0);
+    });
+    requestAnimationFrame(readPads);
+  }
+
   function offerControls(described) {
     document.getElementById('keys').textContent = 'Keys: ' + described.keys + '.';
     for (const control of described.controls) {
@@ -377,6 +401,7 @@ const torvelPage = (() => {
       frame = context.createImageData(width, height);
       fit();
       running = true;
+      requestAnimationFrame(readPads);
       canvas.focus({ preventScroll: true });
       say(sound ? 'Press a key, click or tap to start the sound.' : '');
       Module._webFocus(document.hasFocus() ? 1 : 0);

@@ -190,6 +190,56 @@ def scenario_settings_kept(args, scene):
         wait_for(lambda: game.screenshot().pixel(mark_x, mark_y) == rim, 10, 0.2, "the page muted after a reload")
 
 
+def scenario_gamepad(args, scene):
+    """A controller the browser reports plays the machine: B inserts a coin,
+    X bets one and A spins; unplugged, it holds nothing down."""
+    with PageGame(args.site, args.data) as game:
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        game.evaluate("""(() => {
+            const pad = { connected: true, mapping: 'standard', buttons: [] };
+            for (let i = 0; i < 17; ++i) pad.buttons.push({ pressed: false, value: 0 });
+            window.testPad = pad;
+            navigator.getGamepads = () => [window.testPad.connected ? window.testPad : null];
+            return true;
+        })()""")
+
+        def press(index):
+            game.evaluate("window.testPad.buttons[%d].pressed = true" % index)
+            time.sleep(0.12)
+            game.evaluate("window.testPad.buttons[%d].pressed = false" % index)
+            time.sleep(0.12)
+        start = len(game.trace())
+        press(1)  # B
+        player.coins += 1
+        press(2)  # X
+        player.coins -= 1
+        player.bet = player.bet_lines = 1
+        player.wait_hud()
+        press(0)  # A
+        game.wait_trace(lambda l: l.startswith("Roll 0 Pos"), start, 20, "a reel stop after A spun")
+        # B held as the controller goes away, then plugged in again and
+        # pressed: a second coin, so nothing stayed held.
+        game.evaluate("window.testPad.buttons[1].pressed = true")
+        time.sleep(0.12)
+        game.evaluate("window.testPad.connected = false")
+        time.sleep(0.3)
+        game.evaluate("window.testPad.buttons[1].pressed = false; window.testPad.connected = true")
+        time.sleep(0.3)
+        press(1)
+        player.coins += 2
+        # A stops the reels one by one should the machine wait for SPIN.
+        deadline = time.monotonic() + 60
+        while not any(l.startswith("Winnings=") for l in game.trace()[start:]):
+            check(time.monotonic() < deadline, "the spin did not end")
+            press(0)
+        paid = int([l for l in game.trace() if l.startswith("Winnings=")][-1][len("Winnings="):])
+        player.coins += paid
+        player.bet = 0
+        player.wait_hud()
+
+
 def scenario_missing_files(args, scene):
     """A site without one of its files, or with its data cut short, says which
     file it could not load, and stays without frames, rather than showing
@@ -422,7 +472,7 @@ OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_to
        "served_without_headers": scenario_served_without_headers,
        "any_host_offline_installable": scenario_any_host_offline_installable, "missing_files": scenario_missing_files,
        "phone": scenario_phone, "keys_and_focus": scenario_keys_and_focus, "accessible": scenario_accessible,
-       "settings_kept": scenario_settings_kept}
+       "settings_kept": scenario_settings_kept, "gamepad": scenario_gamepad}
 
 
 def main():
