@@ -8,12 +8,12 @@
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/tick.h"
+#include "game/ticker_queue.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/gfx.h"
 #include "presentation/overlays.h"
 #include "presentation/scene.h"
 #include "presentation/speaker_mark.h"
-#include "presentation/ticker.h"
 #include "sound/sound_effects.h"
 
 namespace {
@@ -140,7 +140,7 @@ bool hostFrame(Host& host) {
   // ---- A tick: draw, present, then advance the rules.
   if (isDue(host.timer)) {
     gfxLock();
-    composeFrame(state, host.stars);
+    composeFrame(host.composer, state, host.stars);
     drawOverlays(host, clockSeconds());
     // Over everything else, and only while the sound setting is shown.
     if (speakerMarkDue(host.comforts, clockSeconds())) {

@@ -177,7 +177,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
 void backendCloseWindow() { window.open = false; }
 
 // The canvas takes bytes in another order: the frame is drawn in our own
-// buffer and converted as it is shown whole, so nothing of it is ever lost.
+// buffer, which nothing else writes, and converted as it is shown.
 uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& contentsLost) {
   contentsLost = false;
   return nullptr;
