@@ -143,7 +143,5 @@ const char* sceneLayerName(size_t layer);
 // 241 strip rows from reelPos[reel], wrapping past the strip's last row; only
 // inside clip when one is given.
 void drawReelWindow(GameState& state, GfxImage* target, int32_t reel, const GfxRect* clip = nullptr);
-// Seven nested one-pixel outlines from 3 outside to 3 inside the rectangle.
-void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 // The coin and bet read-out or the win banner, painted on the panel image.
 void paintHudPanel(GameState& state);

@@ -303,15 +303,3 @@ void drawReelWindow(GameState& state, GfxImage* target, int32_t reel, const GfxR
     blitInside(target, x, kReelTop + kStripHeight - first, state.imgReelStrip,
                GfxRect{0, 0, kReelWidth, first + kReelHeight - 1 - kStripHeight, true}, GfxBlitMode::Opaque, clip);
 }
-
-void drawThickFrame(GfxImage* target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (int64_t{x2} - x1 < 8 || int64_t{y2} - y1 < 8) {
-    for (int32_t k = -3; k <= 3; ++k)
-      gfxBox(target, static_cast<float>(x1 + k), static_cast<float>(y1 + k), static_cast<float>(x2 - k),
-             static_cast<float>(y2 - k), colour, GfxBoxStyle::Outline, false);
-    return;
-  }
-  // Seven nested outlines one pixel apart cover exactly this ring, so it is
-  // filled as four bands: a few long rows instead of hundreds of 1-pixel runs.
-  for (const GfxRect& band : thickFrameBands(x1, y1, x2, y2)) fillRect(target, band, colour);
-}

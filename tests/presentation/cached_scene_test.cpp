@@ -140,8 +140,10 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     }
     for (int32_t reel = 0; reel < 5; ++reel) {
       const bool lit = !lightsDark && state.betLines >= 1 && reel < countedReels(state.betLines);
-      drawThickFrame(expected, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
-                     kBetLightBottom, lit ? 0x0000FF00u : 0u);
+      for (int32_t k = -3; k <= 3; ++k)
+        gfxBox(expected, float(kBetLightLeft + kReelStep * reel + k), float(kBetLightTop + k),
+               float(kBetLightRight + kReelStep * reel - k), float(kBetLightBottom - k), lit ? 0x0000FF00u : 0u,
+               GfxBoxStyle::Outline, false);
     }
     gfxBox(expected, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
            float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
