@@ -25,9 +25,11 @@ void forPartsDrawnOver(const std::vector<GfxRect>& drawnOver, const LayerShown& 
 
 }  // namespace
 
-FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target) {
-  FramePlan plan(composer, state, stars, target);
-  const size_t count = sceneLayerCount();
+FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target,
+                     const std::vector<Overlay>& overlays) {
+  FramePlan plan(composer, state, stars, target, overlays);
+  const size_t table = sceneLayerCount();
+  const size_t count = layerCount(plan);
   composer.layers.resize(count);
   // Drawing on an image leaves the window's layers unknown.
   const int64_t epoch = target ? -1 : gfxWindowEpoch();
@@ -41,7 +43,7 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   if (canvas.changed) plan.drawnOver.push_back(canvas.area);
   plan.covers.resize(count);
   std::vector<GfxRect> covers;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < table; ++i) {
     const SceneLayer& layer = sceneLayer(i);
     if (layer.cover) layer.cover(plan, layer.index, plan.covers[i]);
     covers.insert(covers.end(), plan.covers[i].begin(), plan.covers[i].end());
@@ -51,7 +53,8 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   updateHiddenMask(composer.hidden, info.width, info.height, state.canvas, canvas.changed ? canvas.area.y1 : 0,
                    canvas.changed ? canvas.area.y2 : -1, covers);
   plan.keys.resize(count);
-  for (size_t i = 0; i < count; ++i) sceneLayer(i).key(plan, sceneLayer(i).index, plan.keys[i]);
+  for (size_t i = 0; i < table; ++i) sceneLayer(i).key(plan, sceneLayer(i).index, plan.keys[i]);
+  for (size_t i = table; i < count; ++i) plan.keys[i] = overlays[i - table].key;
 
   if (plan.whole) {
     plan.drawnOver.assign(1, GfxRect{0, 0, info.width - 1, info.height - 1, false});
@@ -67,10 +70,19 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   return plan;
 }
 
+size_t layerCount(const FramePlan& plan) { return sceneLayerCount() + plan.overlays.size(); }
+
 void drawLayer(FramePlan& plan, size_t index) {
-  const SceneLayer& layer = sceneLayer(index);
+  const size_t table = sceneLayerCount();
+  const SceneLayer* row = index < table ? &sceneLayer(index) : nullptr;
+  const auto paint = [&](const GfxRect* part) {
+    if (row)
+      row->paint(plan, row->index, part);
+    else if (const auto& overlay = plan.overlays[index - table].paint)
+      overlay(plan.target);
+  };
   if (plan.target) {
-    layer.paint(plan, layer.index, nullptr);
+    paint(nullptr);
     return;
   }
   LayerShown& shown = plan.composer.layers[index];
@@ -79,9 +91,9 @@ void drawLayer(FramePlan& plan, size_t index) {
   gfxTakeWindowDamage(plan.drawnOver);
   plan.composer.strays.insert(plan.composer.strays.end(), plan.drawnOver.begin() + before, plan.drawnOver.end());
   const bool same = !plan.whole && shown.shown && shown.key == plan.keys[index];
-  if (same && layer.paintsParts) {
+  if (same && row && row->paintsParts) {
     forPartsDrawnOver(plan.drawnOver, shown, [&](const GfxRect& part) {
-      layer.paint(plan, layer.index, &part);
+      paint(&part);
       return false;
     });
     std::vector<GfxRect> parts;
@@ -93,7 +105,7 @@ void drawLayer(FramePlan& plan, size_t index) {
     forPartsDrawnOver(plan.drawnOver, shown, [&](const GfxRect&) { return drawnOver = true; });
     if (!drawnOver) return;
   }
-  layer.paint(plan, layer.index, nullptr);
+  paint(nullptr);
   shown.painted.clear();
   gfxTakeWindowDamage(shown.painted);
   shown.bounds = boundsOf(shown.painted);
@@ -104,8 +116,9 @@ void drawLayer(FramePlan& plan, size_t index) {
 
 void endFrame(FramePlan& plan) { finishFrame(plan); }
 
-void composeFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target) {
-  FramePlan plan = beginFrame(composer, state, stars, target);
-  for (size_t layer = 0; layer < sceneLayerCount(); ++layer) drawLayer(plan, layer);
+void composeFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target,
+                  const std::vector<Overlay>& overlays) {
+  FramePlan plan = beginFrame(composer, state, stars, target, overlays);
+  for (size_t layer = 0; layer < layerCount(plan); ++layer) drawLayer(plan, layer);
   endFrame(plan);
 }

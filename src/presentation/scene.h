@@ -9,6 +9,7 @@
 //   bet lights    blinking frames round the reels the bet counts, and the centre band
 //   ticker        the message line, keyed
 //   help card     the pay table for 8 s after the help key, keyed
+//   overlays      what the loop puts over the machine, in its order (Overlay)
 //
 // Every drawing operation replaces pixels (a keyed copy skips its key colour;
 // nothing blends), so a frame is what drawing every layer whole, bottom to
@@ -38,6 +39,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -48,7 +50,8 @@
 #include "presentation/starfield.h"
 #include "presentation/ticker.h"
 
-// Everything a layer's pixels follow from, as bytes: equal keys, equal pixels.
+// Everything a layer's pixels follow from, as bytes: equal keys, equal
+// pixels. Values go in one by one (a record's padding would differ).
 struct LayerKey {
   std::string bytes;
   template <typename T>
@@ -104,14 +107,26 @@ struct SceneComposer {
   std::vector<GfxRect> strays;  // drawn between the layers in the last frame
 };
 
+// A layer the loop puts over the machine for a frame (the options' marks and
+// cards, the speaker mark), drawn by the same rules as the table's but only
+// whole: its key holds everything paint draws from. One with nothing to show
+// has an empty key and no paint; each keeps its place in the list.
+struct Overlay {
+  LayerKey key;
+  std::function<void(GfxImage* target)> paint;
+};
+inline const std::vector<Overlay> kNoOverlays;
+
 // One frame, from its beginning on: what was judged there and what is drawn
 // over so far. Only beginFrame makes one.
 struct FramePlan {
-  FramePlan(SceneComposer& c, GameState& s, Starfield& f, GfxImage* t) : composer(c), state(s), stars(f), target(t) {}
+  FramePlan(SceneComposer& c, GameState& s, Starfield& f, GfxImage* t, const std::vector<Overlay>& o)
+      : composer(c), state(s), stars(f), target(t), overlays(o) {}
   SceneComposer& composer;
   GameState& state;
   Starfield& stars;
-  GfxImage* target;    // nullptr for the window
+  GfxImage* target;  // nullptr for the window
+  const std::vector<Overlay>& overlays;
   bool whole = false;  // every layer drawn whole
   // Judged once, when the frame begins: the clock is read there.
   bool helpShown = false;
@@ -126,16 +141,21 @@ struct FramePlan {
 // Judges the frame (blink phases, the help card, the ticker's line, the
 // dots), brings the canvas image to the sign's phase, and works out what is
 // drawn over from black up.
-FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target);
-// Draws layer number layer of the table, whole or in parts as the rules say.
+FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target,
+                     const std::vector<Overlay>& overlays = kNoOverlays);
+// Draws layer number layer (the table's, then the overlays), whole or in
+// parts as the rules say.
 void drawLayer(FramePlan& plan, size_t layer);
+// The layers of the frame: the table's and the overlays.
+size_t layerCount(const FramePlan& plan);
 // The rules' side of a drawn frame: a banner past its time ends, and the
-// ticker's message turns after 3 seconds.
+// ticker's message turns when its time is up.
 void endFrame(FramePlan& plan);
 // All three: one whole frame on target (the window for nullptr).
-void composeFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target = nullptr);
+void composeFrame(SceneComposer& composer, GameState& state, Starfield& stars, GfxImage* target = nullptr,
+                  const std::vector<Overlay>& overlays = kNoOverlays);
 
-// The layers in the order they are drawn, by name.
+// The table's layers in the order they are drawn, by name.
 size_t sceneLayerCount();
 const char* sceneLayerName(size_t layer);
 

@@ -4,8 +4,9 @@
 // what was drawn over; every frame must match pixel for pixel, through both
 // sign phases, blinking bet lights, reels that move, stand still or lie off
 // the strip, a changing read-out and ticker, the banner, a help card that
-// comes and goes over the reels and the lights, 200 dots, drawing between
-// the layers and between frames, and a display that loses its pixels.
+// comes and goes over the reels and the lights, overlays that come, go and
+// move over them, 200 dots, drawing between the layers and between frames,
+// and a display that loses its pixels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "game/pay_table.h"
 #include "game/ticker_queue.h"
 #include "platform/testing/test_hooks.h"
+#include "presentation/overlays.h"
 #include "presentation/scene.h"
 #include "presentation/test_support.h"
 #include "presentation/ticker.h"
@@ -41,6 +43,7 @@ struct CachedSceneCase {
   bool onWindow;  // drawn on the window (under the dummy driver), else on an image
   int32_t betLines;
   bool pixelsLost;  // the window is resized and back, its pixels gone, during the run
+  bool overlays;    // the loop's overlays over the machine
 };
 
 void PrintTo(const CachedSceneCase& c, std::ostream* out) { *out << c.name; }
@@ -76,6 +79,31 @@ std::vector<StarDot> dotsOf(int32_t frame) {
 // between the bet lights and the ticker.
 void drawStrayLine(GameState& state, GfxImage* target, int32_t n) {
   drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop + 40, std::string(size_t(40 - 2 * n), char('A' + n)));
+}
+
+// Overlays as the loop passes them: win marks under the centre band on some
+// reels, there half the time; a card over the reels and the lights, there a
+// third of the time; keyed text moving across the reels and the lights' bands.
+std::vector<Overlay> overlaysOf(const BitmapFont& font, int32_t n) {
+  std::vector<Overlay> overlays(3);
+  if (n % 6 < 3) {
+    const uint32_t reels = 1u + uint32_t(n % 7) * 3u;
+    const bool betReturned = n % 2 == 0;
+    overlays[0].key.add(reels).add(betReturned);
+    overlays[0].paint = [reels, betReturned](GfxImage* target) { drawWinMarks(target, reels, betReturned); };
+  }
+  if (n / 3 % 3 == 1) {
+    CardText card{"A CARD", {"over the reels", "line " + std::to_string(n)}, "and the lights"};
+    overlays[1].key.add(card.lines[1]);
+    overlays[1].paint = [&font, card](GfxImage* target) { drawCard(target, font, kCardArea, card); };
+  }
+  if (n % 4 != 3) {
+    const int32_t x = 150 + 37 * (n % 5);
+    const std::string text = "MARK " + std::to_string(n % 3) + " OVER THE REELS";
+    overlays[2].key.add(x).add(text);
+    overlays[2].paint = [&font, x, text](GfxImage* target) { drawFontText(font, target, x, kBetLightTop + 60, text); };
+  }
+  return overlays;
 }
 
 size_t layerNamed(const std::string& name) {
@@ -151,15 +179,22 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     drawTickerLine(state.fontTitle, expected, tickerLine(state));
     if (clockSeconds() - state.helpShownAt < kHelpCardSeconds)
       gfxBlit(expected, float(kHelpCard.x), float(kHelpCard.y), state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+    for (const Overlay& overlay : overlays(n))
+      if (overlay.paint) overlay.paint(expected);
+  }
+
+  std::vector<Overlay> overlays(int32_t n) const {
+    return GetParam().overlays ? overlaysOf(state.fontTitle, n) : std::vector<Overlay>{};
   }
 
   // The frame as the loop composes it, with the stray line between the
   // layers; on an image whatever it held before must not matter.
   void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
     ManualField stars(dotsOf(n));
-    FramePlan plan = beginFrame(composer, state, stars.field, target);
+    const std::vector<Overlay> over = overlays(n);
+    FramePlan plan = beginFrame(composer, state, stars.field, target, over);
     const size_t stray = layerNamed("ticker");
-    for (size_t layer = 0; layer < sceneLayerCount(); ++layer) {
+    for (size_t layer = 0; layer < layerCount(plan); ++layer) {
       if (layer == stray) drawStrayLine(state, target, n);
       drawLayer(plan, layer);
     }
@@ -259,26 +294,34 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedSceneFixture,
     ::testing::Values(
-        CachedSceneCase{"machine with holes", Machine::WithHoles, false, Card::None, false, 0, false},
+        // name, machine, banner, card, on the window, bet lines, pixels lost, overlays
+        CachedSceneCase{"machine with holes", Machine::WithHoles, false, Card::None, false, 0, false, false},
         CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, Card::Once, false, 3,
-                        false},
-        CachedSceneCase{"missing machine picture", Machine::Missing, false, Card::None, false, 2, false},
+                        false, false},
+        CachedSceneCase{"missing machine picture", Machine::Missing, false, Card::None, false, 2, false, false},
         CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, Card::Once, false,
-                        1, false},
-        CachedSceneCase{"machine over the HUD", Machine::OverTheHud, false, Card::ComesAndGoes, false, 3, false},
-        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, Card::None, true, 0, false},
-        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, Card::None, true, 3, false},
+                        1, false, false},
+        CachedSceneCase{"machine over the HUD, overlays", Machine::OverTheHud, false, Card::ComesAndGoes, false, 3,
+                        false, true},
+        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, Card::None, true, 0, false, false},
+        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, Card::None, true, 3, false,
+                        false},
         CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, Card::Once,
-                        true, 3, false},
+                        true, 3, false, false},
         CachedSceneCase{"window, help card coming and going over the reels and lights", Machine::WithHoles, false,
-                        Card::ComesAndGoes, true, 3, false},
-        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, Card::None, true, 2, false},
+                        Card::ComesAndGoes, true, 3, false, false},
+        CachedSceneCase{"window, overlays coming, going and moving over the reels and lights", Machine::WithHoles,
+                        false, Card::None, true, 3, false, true},
+        CachedSceneCase{"window, overlays and the help card", Machine::WithHoles, true, Card::ComesAndGoes, true, 2,
+                        false, true},
+        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, Card::None, true, 2, false, false},
         CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, Card::Once,
-                        true, 1, false},
-        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, Card::None, true, 3, false},
+                        true, 1, false, false},
+        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, Card::None, true, 3, false, false},
         CachedSceneCase{"window, machine over the HUD, banner and help card coming and going", Machine::OverTheHud,
-                        true, Card::ComesAndGoes, true, 2, false},
-        CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true}),
+                        true, Card::ComesAndGoes, true, 2, false, false},
+        CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true,
+                        true}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
 
 }  // namespace
