@@ -60,7 +60,7 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
     plan.drawnOver.assign(1, GfxRect{0, 0, info.width - 1, info.height - 1, false});
     return plan;
   }
-  // What a layer leaves is drawn over from black up.
+  // What a changed layer leaves is drawn over from black up.
   for (size_t i = 0; i < count; ++i) {
     const LayerShown& shown = composer.layers[i];
     if (!shown.shown || shown.key == plan.keys[i]) continue;

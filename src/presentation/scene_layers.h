@@ -1,7 +1,9 @@
 // The frame's layers, one row each in the order they are drawn, and what a
-// frame judges once before drawing them. A new layer is a row of the table in
-// scene_layers.cpp and the three functions it names. Internal to the scene
-// composition.
+// frame judges once before drawing them. A new layer drawn from the game's
+// record is a row of the table in scene_layers.cpp and the functions it names
+// (what it reads from the clock is judged in judgeFrame, into the plan); one
+// the loop draws from its own records is an Overlay (scene.h). Internal to
+// the scene composition.
 #pragma once
 
 #include <cstddef>
