@@ -5,6 +5,7 @@
 // what the last one drew over.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "platform/bitmap_font.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
-#include "presentation/ticker.h"
 
 namespace {
 
@@ -68,6 +68,7 @@ GfxImage* makeFont(int32_t average, int32_t glyphHeight, uint32_t seed) {
 struct Machine {
   GameState state;
   Starfield stars;
+  SceneComposer composer;
 
   Machine() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -91,7 +92,7 @@ struct Machine {
     releaseGameState(state);
   }
 
-  void draw() { composeFrame(state, stars); }
+  void draw() { composeFrame(composer, state, stars); }
   void showHelpCard(bool shown) { state.helpShownAt = shown ? clockSeconds() + 1.0e9 : 0.0; }
 };
 
@@ -111,7 +112,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFrame);
 
 // Everything between the lock and the unlock, without presenting: an idle
-// frame, one with the help card, and one with the reels moving as they spin.
+// frame, one with the help card, one with the reels moving as they spin, and
+// one drawn whole, as after the display lost its pixels.
 void BM_WholeFrameDrawing(benchmark::State& state) {
   Machine& m = machine();
   const int64_t scene = state.range(0);
@@ -119,14 +121,15 @@ void BM_WholeFrameDrawing(benchmark::State& state) {
   for (auto _ : state) {
     if (scene == 2)
       for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    if (scene == 3) m.composer.windowEpoch = -1;
     m.draw();
     benchmark::ClobberMemory();
   }
-  const char* names[] = {"idle", "help card", "spinning"};
+  const char* names[] = {"idle", "help card", "spinning", "all of it"};
   state.SetLabel(names[scene]);
   m.showHelpCard(true);
 }
-BENCHMARK(BM_WholeFrameDrawing)->DenseRange(0, 2);
+BENCHMARK(BM_WholeFrameDrawing)->DenseRange(0, 3);
 
 // The same frame with the lock and the presenting unlock.
 void BM_WholeFramePresented(benchmark::State& state) {
@@ -139,30 +142,29 @@ void BM_WholeFramePresented(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFramePresented);
 
-// Where the frame's time goes: the clear around the machine, the machine with
-// its HUD panel, and everything else the loop draws.
+// Where an idle frame's time goes, timed inside whole frames: its beginning
+// (judging it, the hidden dots, what is drawn over), then each layer.
 void BM_FramePart(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   Machine& m = machine();
-  const int64_t part = state.range(0);
+  m.showHelpCard(false);
+  const size_t part = static_cast<size_t>(state.range(0));
   for (auto _ : state) {
-    if (part == 0) {
-      expectReelsAndLights(m.state);
-      clearAroundMachine(m.state, nullptr);
+    Clock::time_point start = Clock::now();
+    FramePlan plan = beginFrame(m.composer, m.state, m.stars, nullptr);
+    Clock::duration spent = part == 0 ? Clock::now() - start : Clock::duration{};
+    for (size_t layer = 0; layer < sceneLayerCount(); ++layer) {
+      start = Clock::now();
+      drawLayer(plan, layer);
+      if (layer + 1 == part) spent = Clock::now() - start;
     }
-    if (part == 1) drawScene(m.state, nullptr);
-    if (part == 2) {
-      drawStarfield(m.stars);
-      drawReels(m.state, nullptr);
-      drawBetLights(m.state, nullptr);
-      drawTicker(m.state, nullptr);
-      drawHelpCard(m.state, nullptr);
-    }
-    benchmark::ClobberMemory();
+    endFrame(plan);
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
   }
-  const char* names[] = {"clear around the machine", "scene with HUD", "stars, reels, lights, ticker, help"};
-  state.SetLabel(names[part]);
+  state.SetLabel(part == 0 ? "beginning the frame" : sceneLayerName(part - 1));
+  m.showHelpCard(true);
 }
-BENCHMARK(BM_FramePart)->DenseRange(0, 2);
+BENCHMARK(BM_FramePart)->DenseRange(0, static_cast<int>(sceneLayerCount()))->UseManualTime()->Iterations(3000);
 
 // The frame drawn and blown up for a window scale times its size (what a
 // resized or full-screen window shows), and the scaling alone. The window's

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   state.betLines = 3;
   if (help) state.helpShownAt = clockSeconds() + 1.0e9;
   const auto frame = [&] {
-    composeFrame(state, stars);
+    composeFrame(host.composer, state, stars);
     if (help) return;
     if (spinning && state.flagReelsIdle != 0) {
       state.bet = 3;

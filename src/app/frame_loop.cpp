@@ -8,12 +8,12 @@
 #include "game/key_bindings.h"
 #include "game/machine_layout.h"
 #include "game/tick.h"
+#include "game/ticker_queue.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/gfx.h"
 #include "presentation/overlays.h"
 #include "presentation/scene.h"
 #include "presentation/speaker_mark.h"
-#include "presentation/ticker.h"
 #include "sound/sound_effects.h"
 
 namespace {
@@ -59,26 +59,56 @@ void takeWindowState(Settings& settings) {
   settings.windowHeight = ownSize ? 0 : height;
 }
 
-// What the options draw over the frame, each only while it is turned on and
-// has something to show; at the defaults nothing.
-void drawOverlays(const Host& host, double now) {
+// A card as an overlay, keyed by where it lies and what it says.
+Overlay cardOverlay(const BitmapFont& font, const PixelRect& area, CardText card) {
+  Overlay overlay;
+  overlay.key.add(font.image).add(area).add(card.title).add(card.footer);
+  for (const std::string& line : card.lines) overlay.key.add(line);
+  overlay.paint = [&font, area, card = std::move(card)](GfxImage* target) { drawCard(target, font, area, card); };
+  return overlay;
+}
+
+// What the loop draws over the machine: the options' marks and cards, each
+// only while it is turned on and has something to show (at the defaults
+// nothing), then the speaker mark over everything while the sound setting is
+// shown. Every one keeps its place in the list, shown or not.
+std::vector<Overlay> frameOverlays(const Host& host, double now) {
   const GameState& state = host.state;
   const Settings& settings = host.settings;
-  if (optionOn(settings, Option::ShowWin) && state.flagReelsIdle != 0 && host.aids.paid.reels != 0) {
-    drawWinMarks(nullptr, host.aids.paid.reels, host.aids.paid.betReturned);
-    if (host.aids.paid.betReturned && state.bannerMode != 0 && now < state.bannerUntil)
-      drawBetBack(nullptr, state.fontHud, state.lastWin);
+  const PaidReels& paid = host.aids.paid;
+  std::vector<Overlay> overlays(7);
+  if (optionOn(settings, Option::ShowWin) && state.flagReelsIdle != 0 && paid.reels != 0) {
+    overlays[0].key.add(paid.reels).add(paid.betReturned);
+    overlays[0].paint = [&paid](GfxImage* target) { drawWinMarks(target, paid.reels, paid.betReturned); };
+    if (paid.betReturned && state.bannerMode != 0 && now < state.bannerUntil) {
+      overlays[1].key.add(state.fontHud.image).add(state.lastWin);
+      overlays[1].paint = [&state](GfxImage* target) { drawBetBack(target, state.fontHud, state.lastWin); };
+    }
   }
-  if (optionOn(settings, Option::StopCue) && state.flagStopArmed != 0) drawStopCue(nullptr, stopCueLit(now));
-  if (host.cards.shown == Card::Options) drawCard(nullptr, state.fontHud, kCardArea, optionsCard(settings, host.comforts));
-  if (host.cards.shown == Card::Statistics) drawCard(nullptr, state.fontHud, kCardArea, statisticsCard(state.stats, now));
+  if (optionOn(settings, Option::StopCue) && state.flagStopArmed != 0) {
+    const bool lit = stopCueLit(now);
+    overlays[2].key.add(lit);
+    overlays[2].paint = [lit](GfxImage* target) { drawStopCue(target, lit); };
+  }
+  if (host.cards.shown == Card::Options)
+    overlays[3] = cardOverlay(state.fontHud, kCardArea, optionsCard(settings, host.comforts));
+  if (host.cards.shown == Card::Statistics)
+    overlays[4] = cardOverlay(state.fontHud, kCardArea, statisticsCard(state.stats, now));
   if (host.aids.askingToQuit) {
     CardText question;
     question.title = "QUIT WITH " + std::to_string(state.coins + state.bet) + " COINS IN HAND?";
     question.lines.push_back(std::string(keyLabel(kQuitKey)) + " or " + keyLabel(kSpinEnterKey) + ": quit");
     question.lines.push_back("any other key: play on");
-    drawCard(nullptr, state.fontHud, kQuestionArea, question);
+    overlays[5] = cardOverlay(state.fontHud, kQuestionArea, std::move(question));
   }
+  const PlayerComforts& comforts = host.comforts;
+  if (speakerMarkDue(comforts, now)) {
+    overlays[6].key.add(comforts.volume).add(comforts.muted);
+    overlays[6].paint = [&comforts](GfxImage* target) {
+      drawSpeakerMark(target, comforts.volume, kVolumeSteps, comforts.muted);
+    };
+  }
+  return overlays;
 }
 
 // Takes the settings as they are now and writes them when they changed and
@@ -140,12 +170,7 @@ bool hostFrame(Host& host) {
   // ---- A tick: draw, present, then advance the rules.
   if (isDue(host.timer)) {
     gfxLock();
-    composeFrame(state, host.stars);
-    drawOverlays(host, clockSeconds());
-    // Over everything else, and only while the sound setting is shown.
-    if (speakerMarkDue(host.comforts, clockSeconds())) {
-      drawSpeakerMark(nullptr, host.comforts.volume, kVolumeSteps, host.comforts.muted);
-    }
+    composeFrame(host.composer, state, host.stars, nullptr, frameOverlays(host, clockSeconds()));
     gfxUnlock(-1, -1);
     advanceFrame(state);
     followSpins(host.aids, state, host.settings);

@@ -11,12 +11,14 @@
 #include "app/settings.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "presentation/scene.h"
 #include "presentation/starfield.h"
 
 // Everything one run owns, created by hostInit and released by hostShutdown.
 struct Host {
   GameState state;
   Starfield stars;
+  SceneComposer composer;
   FrameTimer timer;
   ButtonPanel panel;
   PlayerComforts comforts;

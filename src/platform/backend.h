@@ -25,7 +25,11 @@ void backendCloseWindow();
 // exactly as ours (4 bytes a pixel, 0x00RRGGBB, rows of width pixels, no
 // locking), so the frame is drawn straight into it; nullptr otherwise. Valid
 // until the next call: a window whose size changed gets a new buffer then.
-uint32_t* backendBeginFrame(int32_t width, int32_t height);
+// Sets contentsLost when, since the last call, what the display shows may
+// have stopped being the last frame presented: its size changed (even when
+// changed back at once), it was exposed, it went in or out of full screen, or
+// the buffer is a new one (even at the old address).
+uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost);
 // Shows rows firstRow..lastRow of frame, whose pixels are at pixels: the
 // frame's own vector or the buffer backendBeginFrame gave (-1, -1: all rows;
 // out-of-range rows are clipped). Returns false when nothing reached the

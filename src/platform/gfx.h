@@ -137,11 +137,18 @@ bool gfxReducedMotion();
 // firstRow/lastRow of -1, -1 mean all rows.
 void gfxLock();
 void gfxUnlock(int32_t firstRow, int32_t lastRow);
+// Counts the times the window's pixels were lost: the window opened, its
+// frame moved to another buffer, or the display dropped what it showed (a
+// size change, even one undone within a frame, an exposure, full screen in or
+// out, a new display buffer). Read after gfxLock: a frame drawn in the same
+// epoch as the last may draw only what changed since; in a new epoch it draws
+// everything.
+int64_t gfxWindowEpoch();
 // Appends to rects the areas of the window surface the drawing operations
 // wrote since the last call (inclusive corners, clipped to the window; a
-// copy counts its whole rectangle), and forgets them. After the window opened
-// or its pixels moved, one rectangle covers it all. Lets a frame redraw only
-// what changed since the last.
+// copy counts its whole rectangle), and forgets them. In a new epoch, one
+// rectangle covers it all. Lets a frame redraw only what changed since the
+// last.
 void gfxTakeWindowDamage(std::vector<GfxRect>& rects);
 
 // ---- Input ------------------------------------------------------------------

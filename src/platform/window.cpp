@@ -22,6 +22,7 @@ struct Window {
   uint32_t* pixels = nullptr;
   std::vector<GfxRect> damage;  // written since gfxTakeWindowDamage
   bool damagedAll = true;
+  int64_t epoch = 0;  // counts the times the window's pixels were lost
   std::string title;
   std::string error;
   int lockDepth = 0;
@@ -62,15 +63,24 @@ void damageAll() {
   window.damagedAll = true;
 }
 
+// Nothing the window held can be relied on: a new epoch.
+void losePixels() {
+  ++window.epoch;
+  damageAll();
+}
+
 // Picks up the display's buffer again; it changes only when the window's
 // size did. A frame kept in our own vector moves along with it.
 void followFrameBuffer() {
   uint32_t* own = window.surface.pixels.data();
-  uint32_t* display = backendBeginFrame(window.surface.width, window.surface.height);
+  bool lost = false;
+  uint32_t* display = backendBeginFrame(window.surface.width, window.surface.height, lost);
   uint32_t* now = display ? display : own;
+  // A display that dropped what it showed is drawn whole, wherever the frame lives.
+  if (lost) losePixels();
   if (now == window.pixels) return;
   if (window.pixels == own) std::copy(window.surface.pixels.begin(), window.surface.pixels.end(), now);
-  else damageAll();  // the display's old buffer is gone, and what it held
+  else losePixels();  // the display's old buffer is gone, and what it held
   window.pixels = now;
 }
 
@@ -89,7 +99,7 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
   window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
   window.pixels = window.surface.pixels.data();
   followFrameBuffer();
-  damageAll();
+  losePixels();
   window.lockDepth = 0;
   windowOpen.store(true);
   inputSetPump(backendPumpEvents);
@@ -188,6 +198,8 @@ void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2,
   window.damage.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
                                   static_cast<int32_t>(y2), false});
 }
+
+int64_t gfxWindowEpoch() { return window.epoch; }
 
 void gfxTakeWindowDamage(std::vector<GfxRect>& rects) {
   if (!windowOpen.load()) return;

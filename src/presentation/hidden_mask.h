@@ -1,29 +1,29 @@
-// Which window pixels the rest of a frame will cover, so what is drawn
-// before them there can be left out. Internal to the scene composition.
+// Which window pixels the rest of a frame will cover once the dots are drawn:
+// the machine canvas wherever it is not key colour, and the covers of the
+// layers after the dots (what each paints whole). A dot hidden there is left
+// out. Internal to the scene composition.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/gfx.h"
-#include "presentation/machine_canvas.h"
 
-// The window pixels a frame's end leaves under the canvas or under the areas
-// painted over, in blocks of 4 x 4 pixels, one bit a block set when the whole
-// block is hidden; small enough to stay in the cache between frames, and
-// rebuilt only when the canvas or the areas change.
+// One bit a pixel, row by row; kept from frame to frame and taken again only
+// where the canvas or the covers change.
 struct HiddenMask {
-  bool built = false;
-  const GfxImage* canvas = nullptr;
-  bool signShown = false;
-  std::vector<GfxRect> over;
-  int32_t blocksWide = 0;
-  int32_t blocksHigh = 0;
-  int32_t words = 0;  // per row of blocks
-  std::vector<uint64_t> bits;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t words = 0;  // per row
+  std::vector<uint64_t> canvasBits;
+  std::vector<GfxRect> covers;
+  std::vector<uint64_t> bits;  // canvasBits and the covers
 };
 
-// Brings mask to what cover covers and over paints over.
-void updateHiddenMask(HiddenMask& mask, const MachineCanvas& cover, const std::vector<GfxRect>& over);
-// True when every pixel of rect is known to be hidden.
+// Brings mask to a width x height window over which the canvas lies at (0, 0)
+// with rows firstRow..lastRow changed (all of them for a mask of another
+// size), and to covers.
+void updateHiddenMask(HiddenMask& mask, int32_t width, int32_t height, const GfxImage* canvas, int32_t firstRow,
+                      int32_t lastRow, const std::vector<GfxRect>& covers);
+// True when every pixel of rect on the window is hidden (outside it nothing shows).
 bool maskHides(const HiddenMask& mask, const GfxRect& rect);

@@ -79,7 +79,16 @@ const std::vector<GfxRect>& reelShownParts(int32_t reel) {
   return parts[static_cast<size_t>(reel)];
 }
 
+bool meet(const GfxRect& a, const GfxRect& b) {
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+bool inside(const GfxRect& inner, const GfxRect& outer) {
+  return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
+}
+
 GfxRect boundsOf(const std::vector<GfxRect>& rects) {
+  if (rects.empty()) return GfxRect{0, 0, -1, -1, false};
   GfxRect bounds = rects.front();
   for (const GfxRect& r : rects)
     bounds = GfxRect{std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1), std::max(bounds.x2, r.x2),

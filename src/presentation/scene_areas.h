@@ -21,28 +21,16 @@ std::array<GfxRect, 4> thickFrameBands(int32_t x1, int32_t y1, int32_t x2, int32
 std::array<GfxRect, 4> betLightBands(int32_t reel);
 // The centre band's outline as its four sides.
 std::array<GfxRect, 4> centreBandSides();
-// Everything drawBetLights paints, which covers whatever lay there before.
+// Everything the bet lights paint, which covers whatever lay there before.
 std::vector<GfxRect> betLightsCover();
 // The parts of a reel window the bet lights leave: all that shows of the reel
-// when the lights follow it in the frame.
+// under the lights.
 const std::vector<GfxRect>& reelShownParts(int32_t reel);
 // The part a and b share, in out; false when they do not meet.
 bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out);
-// True when any rectangle of a meets any of b.
-template <typename Rects>
-bool anyMeet(const std::vector<GfxRect>& a, const Rects& b) {
-  GfxRect common;
-  for (const GfxRect& x : a)
-    for (const GfxRect& y : b)
-      if (intersect(x, y, common)) return true;
-  return false;
-}
-// Calls paint(part) for the part of area inside each rectangle of drawnOver.
-template <typename Paint>
-void forPartsDrawnOver(const std::vector<GfxRect>& drawnOver, const GfxRect& area, Paint paint) {
-  GfxRect part;
-  for (const GfxRect& rect : drawnOver)
-    if (intersect(area, rect, part)) paint(part);
-}
-// The smallest rectangle holding all of rects, which must not be empty.
+// True when a and b share a pixel.
+bool meet(const GfxRect& a, const GfxRect& b);
+// True when every pixel of inner lies in outer.
+bool inside(const GfxRect& inner, const GfxRect& outer);
+// The smallest rectangle holding all of rects; an empty one (x1 > x2) for none.
 GfxRect boundsOf(const std::vector<GfxRect>& rects);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "platform/pixels.h"
+
 void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height) {
   field.dots = count > 0 ? new (std::nothrow) StarDot[static_cast<size_t>(count)]() : nullptr;
   field.dotCount = field.dots ? count : 0;
@@ -33,17 +35,26 @@ void setDrift(Starfield& field, float angle, float speed) {
 }
 
 // Called with the frame's gfxLock held: frame lock first, then ours.
-void drawStarfield(Starfield& field, bool (*hidden)(const GfxRect& square)) {
+std::vector<StarDot> starDots(Starfield& field) {
   lockAcquire(field.lock);
-  for (int32_t i = 0; i < field.dotCount; ++i) {
-    const StarDot& dot = field.dots[i];
-    // Rounded as the box rounds its corner.
-    const int32_t x = static_cast<int32_t>(std::llround(dot.x));
-    const int32_t y = static_cast<int32_t>(std::llround(dot.y));
-    if (hidden && hidden(GfxRect{x, y, x + 2, y + 2, false})) continue;
-    gfxBox(nullptr, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
-  }
+  std::vector<StarDot> dots(field.dots, field.dots + field.dotCount);
   lockRelease(field.lock);
+  return dots;
+}
+
+GfxRect dotSquare(const StarDot& dot) {
+  constexpr double kFar = 1e9;  // within reach of 32 bits
+  const int32_t x = static_cast<int32_t>(roundPosition(dot.x, kFar));
+  const int32_t y = static_cast<int32_t>(roundPosition(dot.y, kFar));
+  return GfxRect{x, y, x + 2, y + 2, false};
+}
+
+void drawStarDot(GfxImage* target, const StarDot& dot) {
+  gfxBox(target, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
+}
+
+void drawStarfield(Starfield& field, GfxImage* target) {
+  for (const StarDot& dot : starDots(field)) drawStarDot(target, dot);
 }
 
 void stepStarfieldOnce(Starfield& field) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "platform/gfx.h"
 
@@ -38,9 +39,14 @@ struct Starfield {
 void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height);
 // Sets direction (radians, 0 = right, towards down) and pixels per step.
 void setDrift(Starfield& field, float angle, float speed);
-// Draws every dot as a 3 x 3 square on the window surface, leaving out the
-// dots hidden tells will be covered later in the frame.
-void drawStarfield(Starfield& field, bool (*hidden)(const GfxRect& square) = nullptr);
+// The dots where they are now.
+std::vector<StarDot> starDots(Starfield& field);
+// The 3 x 3 square a dot covers, rounded as its box rounds it.
+GfxRect dotSquare(const StarDot& dot);
+// Draws one dot on target (the window for nullptr).
+void drawStarDot(GfxImage* target, const StarDot& dot);
+// Draws every dot on target.
+void drawStarfield(Starfield& field, GfxImage* target = nullptr);
 // One step of the motion (the thread's body repeats it).
 void stepStarfieldOnce(Starfield& field);
 // Body of the stepping thread.

@@ -8,7 +8,6 @@
 #include "game/durations.h"
 #include "game/machine_layout.h"
 #include "platform/bitmap_font.h"
-#include "presentation/scene.h"
 
 namespace {
 
@@ -95,8 +94,16 @@ TickerLine tickerLine(const GameState& state) {
   return line;
 }
 
+void drawTickerLine(const BitmapFont& font, GfxImage* target, const TickerLine& line) {
+  drawFontText(font, target, line.x, kTickerTop, line.text);
+}
+
 void drawTicker(GameState& state, GfxImage* target) {
-  drawTickerLine(state, target, tickerLine(state));
+  drawTickerLine(state.fontTitle, target, tickerLine(state));
+  turnTicker(state);
+}
+
+void turnTicker(GameState& state) {
   if (state.tickerText.empty()) return;
   if (clockSeconds() - state.tickerDroppedAt > kTickerTurnSeconds) {
     const size_t bar = state.tickerText.find('|');

@@ -18,7 +18,11 @@ struct TickerLine {
 
 // This frame's line: the message on show, or the jackpot line.
 TickerLine tickerLine(const GameState& state);
-// Draws this frame's line and drops the message on show after 3 seconds.
+// Draws line in font at the ticker's height on target (the window for nullptr).
+void drawTickerLine(const BitmapFont& font, GfxImage* target, const TickerLine& line);
+// Drops the message on show once it has shown for 3 seconds.
+void turnTicker(GameState& state);
+// Draws this frame's line in the title font, then turns the ticker.
 void drawTicker(GameState& state, GfxImage* target);
 // The jackpot line's thousands separator, one byte the font draws: the
 // locale's (as the locale writes it), with any kind of space as a plain space,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "data_paths.h"
 #include "game/game_state.h"
@@ -14,7 +15,6 @@
 #include "platform/testing/test_hooks.h"
 #include "platform/bitmap_font.h"
 #include "presentation/scene.h"
-#include "presentation/ticker.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ class ComposedFrame : public testing::Test {
     // The game opens its data relative to the working directory.
     ASSERT_EQ(chdir(datatest::dataDir().c_str()), 0);
     testSetClock(5000.0);
-    resetSceneTimers();
     constructGameState(state);
     target = gfxCreateImage(kScreenWidth, kScreenHeight);
     ASSERT_NE(target, nullptr);
@@ -38,16 +37,28 @@ class ComposedFrame : public testing::Test {
   }
   uint32_t at(int x, int y) const { return target->pixels[static_cast<size_t>(y) * target->width + x] & 0xFFFFFFu; }
 
+  // One frame with dots of the key colour on every third pixel of the
+  // machine's middle: where it has a hole, the dots show.
+  void compose() {
+    std::vector<StarDot> dots;
+    for (int y = 90; y < 580; y += 3)
+      for (int x = 140; x < 660; x += 3) dots.push_back(StarDot{float(x), float(y), 0xFF00FFu});
+    stars.dots = dots.data();
+    stars.dotCount = static_cast<int32_t>(dots.size());
+    composeFrame(composer, state, stars, target);
+    stars.dots = nullptr;
+    stars.dotCount = 0;
+  }
+
   char previousDir[PATH_MAX] = {};
   GameState state;
+  SceneComposer composer;
+  Starfield stars;
   GfxImage* target = nullptr;
 };
 
 TEST_F(ComposedFrame, MachineCoversEverythingButTheHudWhichShowsThroughTheOpening) {
-  // The target starts in the key colour: any hole in the machine stays so.
-  drawScene(state, target);
-  drawReels(state, target);
-  drawBetLights(state, target);
+  compose();
   size_t holes = 0, yellow = 0;
   for (int y = 90; y < 580; ++y)
     for (int x = 140; x < 660; ++x)
@@ -60,7 +71,7 @@ TEST_F(ComposedFrame, MachineCoversEverythingButTheHudWhichShowsThroughTheOpenin
 }
 
 TEST_F(ComposedFrame, TickerTextStaysOnItsStripAndRoughlyCentred) {
-  drawScene(state, target);
+  compose();
   GfxImage* before = gfxCreateImage(kScreenWidth, kScreenHeight);
   ASSERT_NE(before, nullptr);
   before->pixels = target->pixels;

@@ -26,7 +26,7 @@ import time
 import e2e_game
 import xwire
 from e2e_game import BLACK, Player, play_a_spin
-from game_driver import MAGENTA, Display, Game, Picture, check, unavailable, wait_for
+from game_driver import MAGENTA, Display, Failure, Game, Picture, check, unavailable, wait_for
 
 SECOND = 44100  # output frames
 SPEAKER_RIM = (0xC8, 0x9A, 0x28)
@@ -211,6 +211,62 @@ def scenario_window_scaling(args, display, scene):
         game.screenshot = game.window_shot
         player.wait_hud()
         print("600x450: the coin button took a click at three quarters of its place")
+        game.escape(2.5)
+
+
+def cabinet_pixels(scene):
+    """Where the machine picture shows its own colours whenever the sign is off:
+    its opaque pixels away from the bet lights and the ticker's line. As
+    (offset into a screenshot's bytes, colour) pairs."""
+    width, height = facts().screen
+    lights_x, lights_y, lights_width, lights_height = facts().bet_lights_area
+    ticker_top = facts().ticker["top"]
+    pixels = []
+    for y in range(height):
+        if ticker_top <= y < ticker_top + scene.title_font.height:
+            continue
+        for x in range(width):
+            if lights_x <= x < lights_x + lights_width and lights_y <= y < lights_y + lights_height:
+                continue
+            colour = scene.machine.pixel(x, y)
+            if colour != MAGENTA:
+                pixels.append(((y * width + x) * 3, bytes(colour)))
+    return pixels
+
+
+def wait_for_cabinet(game, pixels, what):
+    """Until a frame (one with the sign off) shows every cabinet pixel as the picture has it."""
+    worst = []
+
+    def whole():
+        rgb = game.screenshot().rgb
+        wrong = sum(1 for at, colour in pixels if rgb[at:at + 3] != colour)
+        worst.append(wrong)
+        return wrong == 0
+    try:
+        wait_for(whole, 6, 0.1, "every cabinet pixel %s" % what)
+    except Failure:
+        raise Failure("%s: %d of %d cabinet pixels wrong in the best frame seen"
+                               % (what, min(worst), len(pixels)))
+    print("%s: all %d cabinet pixels right" % (what, len(pixels)))
+
+
+def scenario_quick_resize(args, display, scene):
+    """The window resized and back before a frame is drawn: the display's new
+    buffer, even at the old address, gets the whole frame again."""
+    pixels = cabinet_pixels(scene)
+    with Game(args.game, args.data, display, silent_ambience=True) as game:
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        wait_for_cabinet(game, pixels, "before the resize")
+        # One xdotool call: both sizes reach the game between two of its frames.
+        game.xdo("windowsize", str(game.window), "801", "600", "windowsize", str(game.window), "800", "600")
+        wait_for(lambda: window_size(game) == tuple(facts().screen), 10, 0.1, "the window back at 800x600")
+        wait_for_cabinet(game, pixels, "after the resize and back")
+        play_a_spin(player)
+        player.wait_hud()
+        wait_for_cabinet(game, pixels, "after a coin, a bet and a spin")
         game.escape(2.5)
 
 

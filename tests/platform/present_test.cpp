@@ -71,4 +71,39 @@ TEST(Present, TheDisplayShowsTheFrameAsDrawnAcrossSizeChanges) {
   gfxCloseWindow();
 }
 
+// A size change undone before the next frame still leaves a display buffer
+// that may hold nothing of the frame (SDL makes it again, zero-filled, often
+// at the old address): the next frame starts a new epoch, and its damage is
+// the whole window. Frames in between keep the epoch.
+TEST(Present, ASizeChangeUndoneAtOnceStartsANewEpoch) {
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  const auto frameEpoch = [] {
+    gfxLock();
+    const int64_t epoch = gfxWindowEpoch();
+    std::vector<GfxRect> damage;
+    gfxTakeWindowDamage(damage);
+    gfxBox(nullptr, 10.0f, 10.0f, 20.0f, 20.0f, 0x123456u, GfxBoxStyle::Filled, false);
+    gfxUnlock(-1, -1);
+    sleepMs(5);  // the events are read
+    return std::make_pair(epoch, damage);
+  };
+  const auto [opened, first] = frameEpoch();
+  const auto [kept, drawn] = frameEpoch();
+  EXPECT_EQ(kept, opened);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].x2, 20);
+  testResizeWindow(801, 600);
+  testResizeWindow(800, 600);
+  sleepMs(5);
+  const auto [resized, whole] = frameEpoch();
+  EXPECT_GT(resized, kept);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(whole[0].x1, 0);
+  EXPECT_EQ(whole[0].y1, 0);
+  EXPECT_EQ(whole[0].x2, 799);
+  EXPECT_EQ(whole[0].y2, 599);
+  EXPECT_EQ(frameEpoch().first, resized);
+  gfxCloseWindow();
+}
+
 }  // namespace

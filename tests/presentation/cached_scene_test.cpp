@@ -1,21 +1,27 @@
-// The scene as the frame loop composes it (clearing only around the machine,
-// the canvas kept from frame to frame; on the window only where the last frame
-// drew over them, with the reels, bet lights and HUD panel repainted only
-// where they change or were drawn over, and dots left out where the scene
-// will cover them) against the straightforward composition: clear
-// everything, copy the machine onto the canvas and the canvas onto the frame,
-// draw everything every time. Every frame must match pixel for pixel.
+// The frames the composer draws against the straightforward composition:
+// clear everything, copy the machine onto the canvas and the canvas onto the
+// frame, draw everything every time. On the window the composer draws only
+// what was drawn over; every frame must match pixel for pixel, through both
+// sign phases, blinking bet lights, reels that move, stand still or lie off
+// the strip, a changing read-out and ticker, the banner, a help card that
+// comes and goes over the reels and the lights, overlays that come, go and
+// move over them, 200 dots, drawing between the layers and between frames,
+// and a display that loses its pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/durations.h"
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
+#include "game/ticker_queue.h"
 #include "platform/testing/test_hooks.h"
+#include "presentation/overlays.h"
 #include "presentation/scene.h"
-#include "presentation/ticker.h"
 #include "presentation/test_support.h"
+#include "presentation/ticker.h"
 
 using namespace testsupport;
 
@@ -23,16 +29,21 @@ namespace {
 
 constexpr double kNow = 5000.0;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr int32_t kFrames = 20;
 
 enum class Machine { Missing, WithHoles, OverTheHud };
+// The help card: never, once until its time is up, or coming and going.
+enum class Card { None, Once, ComesAndGoes };
 
 struct CachedSceneCase {
   const char* name;
   Machine machine;
   bool banner;    // a win banner that expires during the run
-  bool help;      // the help card, gone during the run
+  Card card;
   bool onWindow;  // drawn on the window (under the dummy driver), else on an image
   int32_t betLines;
+  bool pixelsLost;  // the window is resized and back, its pixels gone, during the run
+  bool overlays;    // the loop's overlays over the machine
 };
 
 void PrintTo(const CachedSceneCase& c, std::ostream* out) { *out << c.name; }
@@ -64,13 +75,47 @@ std::vector<StarDot> dotsOf(int32_t frame) {
   return dots;
 }
 
-void drawDots(GfxImage* target, int32_t frame) {
-  for (const StarDot& dot : dotsOf(frame))
-    gfxBox(target, dot.x, dot.y, 2.0f, 2.0f, dot.colour, GfxBoxStyle::Filled, true);
+// A line whose length changes, over the machine and around it, drawn
+// between the bet lights and the ticker.
+void drawStrayLine(GameState& state, GfxImage* target, int32_t n) {
+  drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop + 40, std::string(size_t(40 - 2 * n), char('A' + n)));
+}
+
+// Overlays as the loop passes them: win marks under the centre band on some
+// reels, there half the time; a card over the reels and the lights, there a
+// third of the time; keyed text moving across the reels and the lights' bands.
+std::vector<Overlay> overlaysOf(const BitmapFont& font, int32_t n) {
+  std::vector<Overlay> overlays(3);
+  if (n % 6 < 3) {
+    const uint32_t reels = 1u + uint32_t(n % 7) * 3u;
+    const bool betReturned = n % 2 == 0;
+    overlays[0].key.add(reels).add(betReturned);
+    overlays[0].paint = [reels, betReturned](GfxImage* target) { drawWinMarks(target, reels, betReturned); };
+  }
+  if (n / 3 % 3 == 1) {
+    CardText card{"A CARD", {"over the reels", "line " + std::to_string(n)}, "and the lights"};
+    overlays[1].key.add(card.lines[1]);
+    overlays[1].paint = [&font, card](GfxImage* target) { drawCard(target, font, kCardArea, card); };
+  }
+  if (n % 4 != 3) {
+    const int32_t x = 150 + 37 * (n % 5);
+    const std::string text = "MARK " + std::to_string(n % 3) + " OVER THE REELS";
+    overlays[2].key.add(x).add(text);
+    overlays[2].paint = [&font, x, text](GfxImage* target) { drawFontText(font, target, x, kBetLightTop + 60, text); };
+  }
+  return overlays;
+}
+
+size_t layerNamed(const std::string& name) {
+  for (size_t layer = 0; layer < sceneLayerCount(); ++layer)
+    if (sceneLayerName(layer) == name) return layer;
+  ADD_FAILURE() << "no layer " << name;
+  return 0;
 }
 
 struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   GameState state;
+  SceneComposer composer;
   GfxImage* frame = nullptr;
   GfxImage* expected = nullptr;
   GfxImage* plainCanvas = nullptr;  // the straightforward composition's canvas
@@ -103,74 +148,68 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     releaseFont(state.fontTitle);
   }
 
-  // Drawn after the canvas, as in the loop: the reels, the bet lights (lit
-  // for the bet, blinking), a line whose length changes, over the machine and
-  // around it, and the ticker.
-  void drawOnTop(GfxImage* target, int32_t n, bool asTheLoopDoes) {
-    drawReels(state, target);
-    if (asTheLoopDoes) {
-      drawBetLights(state, target);
-    } else {
-      if (clockSeconds() - lightsToggledAt > 0.5) {
-        lightsDark = !lightsDark;
-        lightsToggledAt = clockSeconds();
-      }
-      for (int32_t reel = 0; reel < 5; ++reel) {
-        const bool lit = !lightsDark && state.betLines >= 1 && reel < countedReels(state.betLines);
-        drawThickFrame(target, kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel,
-                       kBetLightBottom, lit ? 0x0000FF00u : 0u);
-      }
-      gfxBox(target, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
-             float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
-    }
-    drawFontText(state.fontTitle, target, 300 - 4 * n, kTickerTop + 40, std::string(size_t(40 - 2 * n), char('A' + n)));
-    if (asTheLoopDoes) {
-      drawTicker(state, target);
-    } else {
-      const TickerLine line = tickerLine(state);
-      drawFontText(state.fontTitle, target, line.x, kTickerTop, line.text);
-    }
-  }
-
   void drawExpected(int32_t n) {
     fill(expected, kOpaqueBlack);
-    drawDots(expected, n);
-    if (clockSeconds() - signToggledAt > 1.0) {
+    for (const StarDot& dot : dotsOf(n)) drawStarDot(expected, dot);
+    if (clockSeconds() - signToggledAt > kSignBlinkSeconds) {
       signVisible = !signVisible;
       signToggledAt = clockSeconds();
     }
     gfxBlit(plainCanvas, 0.0f, 0.0f, state.imgMachine, nullptr, GfxBlitMode::Keyed);
     if (signVisible)
       gfxBlit(plainCanvas, float(kSignArea.x), float(kSignArea.y), state.imgSign, nullptr, GfxBlitMode::Opaque);
-    drawHudPanel(state, expected);
+    paintHudPanel(state);
+    gfxBlit(expected, float(kHudOpening.x), float(kHudOpening.y), state.imgHudPanel, nullptr, GfxBlitMode::Opaque);
     gfxBlit(expected, 0.0f, 0.0f, plainCanvas, nullptr, GfxBlitMode::Keyed);
-    drawOnTop(expected, n, false);
-    drawHelpCard(state, expected);
-  }
-
-  void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
-    expectReelsAndLights(state);
-    clearAroundMachine(state, target);
-    if (target) {
-      drawDots(target, n);
-    } else {
-      ManualField stars(dotsOf(n));
-      drawStarfield(stars.field, hiddenUnderScene);
+    for (int32_t reel = 0; reel < 5; ++reel) drawReelWindow(state, expected, reel);
+    if (clockSeconds() - lightsToggledAt > kBetLightsBlinkSeconds) {
+      lightsDark = !lightsDark;
+      lightsToggledAt = clockSeconds();
     }
-    drawScene(state, target);
-    drawOnTop(target, n, true);
-    drawHelpCard(state, target);
+    for (int32_t reel = 0; reel < 5; ++reel) {
+      const bool lit = !lightsDark && state.betLines >= 1 && reel < countedReels(state.betLines);
+      for (int32_t k = -3; k <= 3; ++k)
+        gfxBox(expected, float(kBetLightLeft + kReelStep * reel + k), float(kBetLightTop + k),
+               float(kBetLightRight + kReelStep * reel - k), float(kBetLightBottom - k), lit ? 0x0000FF00u : 0u,
+               GfxBoxStyle::Outline, false);
+    }
+    gfxBox(expected, float(kCentreBandLeft), float(kCentreBandTop), float(kCentreBandRight),
+           float(kCentreBandBottom), 0u, GfxBoxStyle::Outline, false);
+    drawStrayLine(state, expected, n);
+    drawTickerLine(state.fontTitle, expected, tickerLine(state));
+    if (clockSeconds() - state.helpShownAt < kHelpCardSeconds)
+      gfxBlit(expected, float(kHelpCard.x), float(kHelpCard.y), state.imgPayouts, nullptr, GfxBlitMode::Keyed);
+    for (const Overlay& overlay : overlays(n))
+      if (overlay.paint) overlay.paint(expected);
   }
 
-  // The frame the loop composed: on an image whatever it held before must not
-  // matter; the window keeps its pixels from frame to frame, and what is
-  // drawn on it between frames goes with the next one.
+  std::vector<Overlay> overlays(int32_t n) const {
+    return GetParam().overlays ? overlaysOf(state.fontTitle, n) : std::vector<Overlay>{};
+  }
+
+  // The frame as the loop composes it, with the stray line between the
+  // layers; on an image whatever it held before must not matter.
+  void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
+    ManualField stars(dotsOf(n));
+    const std::vector<Overlay> over = overlays(n);
+    FramePlan plan = beginFrame(composer, state, stars.field, target, over);
+    const size_t stray = layerNamed("ticker");
+    for (size_t layer = 0; layer < layerCount(plan); ++layer) {
+      if (layer == stray) drawStrayLine(state, target, n);
+      drawLayer(plan, layer);
+    }
+    endFrame(plan);
+  }
+
+  // The window keeps its pixels from frame to frame, and what is drawn on it
+  // between frames goes with the next one.
   std::vector<uint32_t> composed(int32_t n) {
     if (!GetParam().onWindow) {
       fill(frame, 0xFF00A000u + uint32_t(n));
       drawAsTheLoopDoes(n, frame);
       return frame->pixels;
     }
+    if (GetParam().pixelsLost && n == kFrames / 2) loseWindowPixels();
     gfxLock();
     drawAsTheLoopDoes(n, nullptr);
     GfxImageInfo info;
@@ -179,6 +218,23 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     gfxUnlock(-1, -1);
     gfxBox(nullptr, float(20 * n), 30.0f, float(20 * n + 50), 500.0f, 0xFF123456u, GfxBoxStyle::Filled, false);
     return out;
+  }
+
+  // As a display that makes its buffer again: resized and back before the
+  // next frame, and nothing of the frame left in it.
+  static void loseWindowPixels() {
+    testResizeWindow(kScreenWidth + 1, kScreenHeight);
+    testResizeWindow(kScreenWidth, kScreenHeight);
+    gfxLock();
+    GfxImageInfo info;
+    ASSERT_EQ(gfxImageInfo(nullptr, &info), 1);
+    std::memset(info.pixels, 0, size_t(info.pitch) * info.height);
+    gfxUnlock(-1, -1);
+  }
+
+  // Whether the help card is due in frame n: shown two frames of every five.
+  void setCard(int32_t n) {
+    if (GetParam().card == Card::ComesAndGoes) state.helpShownAt = n % 5 < 2 ? clockSeconds() : 0.0;
   }
 };
 
@@ -191,7 +247,7 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     state.lastWin = 1000;
     state.bannerUntil = kNow + 1.7;
   }
-  if (c.help) state.helpShownAt = kNow - 6.5;
+  if (c.card == Card::Once) state.helpShownAt = kNow - 6.5;
   // Messages that change every few seconds, or the jackpot line.
   state.tickerDroppedAt = 0.0;
   if (c.banner) {
@@ -202,8 +258,9 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
   }
   // Through four sign phases, the banner's end and the card's.
-  for (int32_t n = 0; n < 16; ++n) {
+  for (int32_t n = 0; n < kFrames; ++n) {
     testSetClock(kNow + 0.3 * n);
+    setCard(n);
     // The reels move on every third frame and stand still between; on some
     // frames one lies off the strip and is not painted whole.
     for (int32_t reel = 0; reel < 5; ++reel) state.reelPos[reel] = (53 * (n / 3) + 200 * reel) % 935;
@@ -212,11 +269,20 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     state.coins = 100 + n / 4;
     state.jackpot = 1000 + n / 3;
     const int32_t bannerBefore = state.bannerMode;
+    const std::string tickerBefore = state.tickerText;
+    const double droppedBefore = state.tickerDroppedAt;
     drawExpected(n);
+    // The rules' side, after the drawing: the banner expires, the ticker turns.
+    if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
+    turnTicker(state);
     const int32_t bannerAfter = state.bannerMode;
+    const std::string tickerAfter = state.tickerText;
     state.bannerMode = bannerBefore;
+    state.tickerText = tickerBefore;
+    state.tickerDroppedAt = droppedBefore;
     const std::vector<uint32_t> pixels = composed(n);
     ASSERT_EQ(state.bannerMode, bannerAfter) << c.name << " frame " << n;
+    ASSERT_EQ(state.tickerText, tickerAfter) << c.name << " frame " << n;
     ASSERT_EQ(pixels.size(), expected->pixels.size());
     size_t differ = 0;
     for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != expected->pixels[i];
@@ -228,20 +294,34 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedSceneFixture,
     ::testing::Values(
-        CachedSceneCase{"machine with holes", Machine::WithHoles, false, false, false, 0},
-        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, true, false, 3},
-        CachedSceneCase{"missing machine picture", Machine::Missing, false, false, false, 2},
-        CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, true, false, 1},
-        CachedSceneCase{"machine over the HUD", Machine::OverTheHud, false, false, false, 3},
-        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, false, true, 0},
-        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, false, true, 3},
-        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, true, true, 3},
-        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, false, true, 2},
-        CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, true, true,
-                        1},
-        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, false, true, 3},
-        CachedSceneCase{"window, machine over the HUD, banner and help card", Machine::OverTheHud, true, true, true,
-                        2}),
+        // name, machine, banner, card, on the window, bet lines, pixels lost, overlays
+        CachedSceneCase{"machine with holes", Machine::WithHoles, false, Card::None, false, 0, false, false},
+        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, Card::Once, false, 3,
+                        false, false},
+        CachedSceneCase{"missing machine picture", Machine::Missing, false, Card::None, false, 2, false, false},
+        CachedSceneCase{"missing machine picture, banner and help card", Machine::Missing, true, Card::Once, false,
+                        1, false, false},
+        CachedSceneCase{"machine over the HUD, overlays", Machine::OverTheHud, false, Card::ComesAndGoes, false, 3,
+                        false, true},
+        CachedSceneCase{"window, machine with holes", Machine::WithHoles, false, Card::None, true, 0, false, false},
+        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, Card::None, true, 3, false,
+                        false},
+        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, Card::Once,
+                        true, 3, false, false},
+        CachedSceneCase{"window, help card coming and going over the reels and lights", Machine::WithHoles, false,
+                        Card::ComesAndGoes, true, 3, false, false},
+        CachedSceneCase{"window, overlays coming, going and moving over the reels and lights", Machine::WithHoles,
+                        false, Card::None, true, 3, false, true},
+        CachedSceneCase{"window, overlays and the help card", Machine::WithHoles, true, Card::ComesAndGoes, true, 2,
+                        false, true},
+        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, Card::None, true, 2, false, false},
+        CachedSceneCase{"window, missing machine picture, banner and help card", Machine::Missing, true, Card::Once,
+                        true, 1, false, false},
+        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, Card::None, true, 3, false, false},
+        CachedSceneCase{"window, machine over the HUD, banner and help card coming and going", Machine::OverTheHud,
+                        true, Card::ComesAndGoes, true, 2, false, false},
+        CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true,
+                        true}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/testing/test_hooks.h"
 #include "game/machine_layout.h"
 #include "game/symbols.h"
 #include "presentation/scene.h"
+#include "presentation/scene_areas.h"
 #include "presentation/test_support.h"
 
 using namespace testsupport;
@@ -11,6 +14,7 @@ using namespace testsupport;
 namespace {
 
 constexpr uint32_t kUntouched = 0x00ABCDEFu;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr double kNow = 5000.0;
 
 // A game record with the scene's images, code fonts and an 800 x 600 image
@@ -18,6 +22,7 @@ constexpr double kNow = 5000.0;
 // HUD panel shows through it.
 struct SceneFixture : ::testing::Test {
   GameState state;
+  SceneComposer composer;
   GfxImage* target = nullptr;
 
   void SetUp() override {
@@ -41,6 +46,12 @@ struct SceneFixture : ::testing::Test {
     releaseFont(state.fontTitle);
   }
   uint32_t at(int32_t x, int32_t y) const { return pixelAt(*target, x, y); }
+  // One frame on target, without dots.
+  void compose(GfxImage* on) {
+    ManualField none({});
+    composeFrame(composer, state, none.field, on);
+  }
+  void compose() { compose(target); }
   // Text on the HUD panel, read at panel coordinates on the target.
   std::string panelText(int32_t x, int32_t y, size_t length) const {
     return readFramedText(*target, kHudOpening.x + x, kHudOpening.y + y, length, 0);
@@ -50,7 +61,7 @@ struct SceneFixture : ::testing::Test {
 TEST_F(SceneFixture, ReadOutShowsCoinsBetAndHelpInYellow) {
   state.coins = 10;
   state.bet = 2;
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, 12), framed("Coins 000010"));
   EXPECT_EQ(panelText(kHudBetX, kHudFirstLineY, 5), framed("Bet 2"));
   EXPECT_EQ(panelText(kHudHelpX, kHudSecondLineY, 18), framed("Press F12 for Help"));
@@ -62,9 +73,9 @@ TEST_F(SceneFixture, ReadOutShowsCoinsBetAndHelpInYellow) {
   const int32_t right = hud.x + hud.width - 1, bottom = hud.y + hud.height - 1;
   EXPECT_EQ(at(hud.x, hud.y), 0u);
   EXPECT_EQ(at(right, bottom), 0u);
-  EXPECT_EQ(at(hud.x - 1, hud.y), kUntouched);
-  EXPECT_EQ(at(right + 1, bottom), kUntouched);
-  EXPECT_EQ(at(right, bottom + 1), kUntouched);
+  EXPECT_EQ(at(hud.x - 1, hud.y), kOpaqueBlack);
+  EXPECT_EQ(at(right + 1, bottom), kOpaqueBlack);
+  EXPECT_EQ(at(right, bottom + 1), kOpaqueBlack);
 }
 
 TEST_F(SceneFixture, CoinReadOutPadsToSixDigitsAndNeverCuts) {
@@ -72,11 +83,11 @@ TEST_F(SceneFixture, CoinReadOutPadsToSixDigitsAndNeverCuts) {
       {0, "Coins 000000"}, {999999, "Coins 999999"}, {1234567, "Coins 1234567"}, {2147483647, "Coins 2147483647"}};
   for (const auto& [coins, text] : cases) {
     state.coins = coins;
-    drawScene(state, target);
+    compose();
     EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, text.size()), framed(text)) << coins;
   }
   state.bet = 3;
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(panelText(kHudBetX, kHudFirstLineY, 5), framed("Bet 3"));
 }
 
@@ -86,7 +97,7 @@ TEST_F(SceneFixture, WinBannerIsCentredByItsLength) {
     state.bannerMode = 1;
     state.bannerUntil = kNow + 5.0;
     state.lastWin = win;
-    drawScene(state, target);
+    compose();
     EXPECT_EQ(panelText(kBannerTitleX, kBannerTitleY, 8), framed("You Won!")) << win;
     const int32_t x = kBannerAmountX - kBannerAmountStep * static_cast<int32_t>(text.size());
     EXPECT_EQ(panelText(x, kHudSecondLineY, text.size()), framed(text)) << win;
@@ -101,19 +112,19 @@ TEST_F(SceneFixture, BannerExpiresAfterTheFrameThatPassesItsTime) {
   state.lastWin = 5;
   state.bannerUntil = kNow + 5.0;
   testSetClock(kNow + 5.0);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(state.bannerMode, 1);
   testSetClock(kNow + 5.001);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(panelText(kBannerTitleX, kBannerTitleY, 8), framed("You Won!"));
   EXPECT_EQ(state.bannerMode, 0);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(panelText(kHudCoinsX, kHudFirstLineY, 12), framed("Coins 000010"));
 }
 
 TEST_F(SceneFixture, OtherBannerModesLeaveThePanelBlackAndAreReset) {
   state.bannerMode = 2;
-  drawScene(state, target);
+  compose();
   const PixelRect& hud = kHudOpening;
   for (int32_t y = hud.y; y < hud.y + hud.height; y += 5)
     for (int32_t x = hud.x; x < hud.x + hud.width; x += 3) ASSERT_EQ(at(x, y), 0u) << x << "," << y;
@@ -125,21 +136,21 @@ TEST_F(SceneFixture, SignBlinksAndStaysWhereTheMachineIsTransparent) {
   const PixelRect& sign = kSignArea;
   for (int32_t y = sign.y; y < sign.y + sign.height; ++y)
     for (int32_t x = sign.x; x < 400; ++x) setPixel(*state.imgMachine, x, y, 0xFF204060u);
-  drawScene(state, target);  // first frame switches the sign on
+  compose();  // the first frame switches the sign on
   EXPECT_EQ(at(sign.x, sign.y), 0x005151A0u);
   EXPECT_EQ(at(sign.x + sign.width - 1, sign.y + sign.height - 1), 0x005151A0u);
-  EXPECT_EQ(at(sign.x - 1, sign.y), kUntouched);
+  EXPECT_EQ(at(sign.x - 1, sign.y), kOpaqueBlack);
   testSetClock(kNow + 1.0);
   fill(target, kUntouched);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(at(300, 50), 0x005151A0u) << "still in its visible second";
   testSetClock(kNow + 1.01);
   fill(target, kUntouched);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(at(300, 50), 0x00204060u) << "hidden behind the opaque machine";
   EXPECT_EQ(at(500, 50), 0x005151A0u) << "canvas keeps the sign where the machine is key";
   testSetClock(kNow + 2.02);
-  drawScene(state, target);
+  compose();
   EXPECT_EQ(at(300, 50), 0x005151A0u);
 }
 
@@ -163,15 +174,21 @@ TEST_F(SceneFixture, ReelWindowShows241RowsWrappingPastTheLastOne) {
     EXPECT_EQ(at(left, kReelTop - 1), kUntouched) << c.position;
     EXPECT_EQ(at(left, kReelTop + kReelHeight), kUntouched) << c.position;
   }
-  // drawReels draws all five from their own positions.
-  fill(target, kUntouched);
-  drawReels(state, target);
+  // A frame draws all five from their own positions.
+  compose();
   for (int32_t i = 0; i < kReelCount; ++i)
-    EXPECT_EQ(rgb(at(kReelLeft + kReelStep * i, kReelTop)), uint32_t(state.reelPos[i]) << 8);
+    EXPECT_EQ(rgb(at(kReelLeft + kReelStep * i + 40, kReelTop + 40)), uint32_t(state.reelPos[i] + 40) << 8 | 40u);
 }
 
-TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
-  drawThickFrame(target, 20, 30, 60, 80, 0x00112233u);
+// The bet lights are drawn as four bands a frame: pixel for pixel the seven
+// nested outlines from 3 outside to 3 inside the rectangle.
+TEST_F(SceneFixture, ThickFrameBandsAreSevenNestedOutlines) {
+  const auto drawBands = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+    for (const GfxRect& band : thickFrameBands(x1, y1, x2, y2))
+      gfxBox(target, float(band.x1), float(band.y1), float(band.x2), float(band.y2), colour, GfxBoxStyle::Filled,
+             false);
+  };
+  drawBands(20, 30, 60, 80, 0x00112233u);
   for (int32_t k = -3; k <= 3; ++k) {
     EXPECT_EQ(at(20 + k, 50), 0x00112233u) << k;
     EXPECT_EQ(at(60 - k, 50), 0x00112233u) << k;
@@ -183,18 +200,17 @@ TEST_F(SceneFixture, ThickFrameIsSevenNestedOutlines) {
   EXPECT_EQ(at(40, 55), kUntouched);
   EXPECT_EQ(at(64, 84), kUntouched);
 
-  // Pixel for pixel the same as the seven outlines, whatever the rectangle.
   struct Rect {
     int32_t x1, y1, x2, y2;
   };
-  const Rect rects[] = {{160, 160, 245, 400}, {10, 10, 18, 18}, {10, 10, 17, 40}, {10, 10, 40, 15},
-                        {50, 50, 50, 50},     {60, 80, 20, 30}, {60, 30, 20, 80}, {-2, -5, 799, 601},
-                        {795, 590, 830, 640}};
+  std::vector<Rect> rects = {{10, 10, 18, 18}, {-2, -5, 799, 601}, {795, 590, 830, 640}};
+  for (int32_t reel = 0; reel < kReelCount; ++reel)
+    rects.push_back({kBetLightLeft + kReelStep * reel, kBetLightTop, kBetLightRight + kReelStep * reel, kBetLightBottom});
   GfxImage* expected = gfxCreateImage(kScreenWidth, kScreenHeight);
   for (const Rect& r : rects) {
     fill(target, kUntouched);
     fill(expected, kUntouched);
-    drawThickFrame(target, r.x1, r.y1, r.x2, r.y2, 0x00FF00u);
+    drawBands(r.x1, r.y1, r.x2, r.y2, 0x00FF00u);
     for (int32_t k = -3; k <= 3; ++k)
       gfxBox(expected, float(r.x1 + k), float(r.y1 + k), float(r.x2 - k), float(r.y2 - k), 0x00FF00u,
              GfxBoxStyle::Outline, false);
@@ -207,16 +223,15 @@ TEST_F(SceneFixture, BetLightsFollowBetLinesAndBlink) {
   const int32_t litCount[] = {0, 3, 4, 5};
   for (int32_t lines = 0; lines <= 3; ++lines) {
     for (bool lit : {false, true}) {
-      resetSceneTimers();
+      composer = SceneComposer{};
       state.betLines = lines;
-      fill(target, kUntouched);
       testSetClock(kNow);
-      drawBetLights(state, target);  // the first frame turns dark
+      compose();  // the first frame turns dark
       if (lit) {
         testSetClock(kNow + 0.5);
-        drawBetLights(state, target);
+        compose();
         testSetClock(kNow + 0.51);
-        drawBetLights(state, target);
+        compose();
       }
       for (int32_t i = 0; i < 5; ++i) {
         const uint32_t expected = lit && i < litCount[lines] ? 0x0000FF00u : 0u;
@@ -225,35 +240,39 @@ TEST_F(SceneFixture, BetLightsFollowBetLinesAndBlink) {
         EXPECT_EQ(at(x - 3, kBetLightTop - 3), expected) << lines << " lit " << lit << " reel " << i;
         EXPECT_EQ(at(x + 3, y), expected) << lines << " lit " << lit << " reel " << i;
         EXPECT_EQ(at(right + 3, kBetLightBottom + 3), expected) << lines << " lit " << lit << " reel " << i;
-        EXPECT_EQ(at(x - 4, y), kUntouched);
-        EXPECT_EQ(at(x + 4, y), kUntouched);
+        EXPECT_EQ(at(x - 4, y), kOpaqueBlack);
+        EXPECT_EQ(rgb(at(x + 4, y)), uint32_t(y - kReelTop) << 8 | 4u) << "the reel inside the frame";
       }
-      // The centre band is drawn over the frames, outline only.
+      // The centre band is drawn over the frames and the reels, outline only.
       const int32_t bandMiddleY = (kCentreBandTop + kCentreBandBottom) / 2;
       EXPECT_EQ(at(kCentreBandLeft, kCentreBandTop), 0u);
       EXPECT_EQ(at(kCentreBandRight, kCentreBandBottom), 0u);
       EXPECT_EQ(at(400, kCentreBandTop), 0u);
-      EXPECT_EQ(at(400, bandMiddleY), kUntouched);
-      EXPECT_EQ(at(kCentreBandRight + 5, bandMiddleY), kUntouched);
+      EXPECT_EQ(rgb(at(400, bandMiddleY)), uint32_t(bandMiddleY - kReelTop) << 8 | 40u);
+      EXPECT_EQ(at(kCentreBandRight + 5, bandMiddleY), kOpaqueBlack);
     }
   }
 }
 
 TEST_F(SceneFixture, HelpCardShowsForEightSecondsAfterTheKey) {
+  GfxImage* bare = gfxCreateImage(kScreenWidth, kScreenHeight);
+  compose(bare);
   const std::pair<double, bool> cases[] = {
       {0.0, false}, {kNow, true}, {kNow - 7.99, true}, {kNow - 8.0, false}, {kNow - 100.0, false}};
   for (const auto& [shownAt, visible] : cases) {
-    fill(target, kUntouched);
     state.helpShownAt = shownAt;
-    drawHelpCard(state, target);
+    compose();
     const PixelRect& card = kHelpCard;
-    const int32_t right = card.x + card.width - 1, bottom = card.y + card.height - 1;
-    EXPECT_EQ(at(card.x + 1, card.y), visible ? 0x007070E0u : kUntouched) << shownAt;
-    EXPECT_EQ(at(right, bottom), visible ? 0x007070E0u : kUntouched) << shownAt;
-    EXPECT_EQ(at(card.x, card.y), kUntouched) << "keyed";
-    EXPECT_EQ(at(card.x - 1, card.y + 60), kUntouched);
-    EXPECT_EQ(at(card.x + 100, bottom + 1), kUntouched);
+    size_t differ = 0;
+    for (int32_t y = 0; y < kScreenHeight; ++y)
+      for (int32_t x = 0; x < kScreenWidth; ++x) {
+        const bool onCard = x >= card.x && x < card.x + card.width && y >= card.y && y < card.y + card.height &&
+                            !(x == card.x && y == card.y);  // keyed there
+        differ += at(x, y) != (visible && onCard ? 0x007070E0u : pixelAt(*bare, x, y));
+      }
+    EXPECT_EQ(differ, 0u) << shownAt;
   }
+  gfxDestroyImage(bare);
 }
 
 // The same frame drawn on the real window surface under the dummy driver.
@@ -261,11 +280,7 @@ TEST_F(SceneFixture, DrawsOnTheWindowSurface) {
   ASSERT_NE(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 0) << gfxWindowError();
   state.reelPos[2] = 850;
   state.betLines = 3;
-  const GfxImage window = drawOnWindow([&] {
-    drawScene(state, nullptr);
-    drawReels(state, nullptr);
-    drawBetLights(state, nullptr);
-  });
+  const GfxImage window = drawOnWindow([&] { compose(nullptr); });
   ASSERT_EQ(window.width, 800);
   EXPECT_EQ(readFramedText(window, 260, 519, 12, 0), framed("Coins 000010"));
   EXPECT_EQ(rgb(pixelAt(window, 360 + 5, 170)), 860u << 8 | 5u);

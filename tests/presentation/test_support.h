@@ -35,10 +35,9 @@ struct ManualField {
   ManualField& operator=(const ManualField&) = delete;
 };
 
-// A game record for the scene tests: scene timers reset, the clock fixed at
-// now, the code font in all three font slots and the scene's images.
+// A game record for the scene tests: the clock fixed at now, the code font
+// in all three font slots and the scene's images.
 inline void prepareSceneState(GameState& state, double now) {
-  resetSceneTimers();
   testSetClock(now);
   state.fontHud.image = makeCodeFont();
   state.fontWin.image = makeCodeFont();

@@ -54,6 +54,11 @@ struct Window {
   // The surface frames are drawn straight into; set only between asking for
   // the surface and the next time it is asked for, so never stale.
   SDL_Surface* drawnIn = nullptr;
+  // What the display shows may not be the last frame any more (see
+  // backendBeginFrame); the surface and pixels last drawn in tell a new one.
+  bool contentsLost = true;
+  SDL_Surface* lastSurface = nullptr;
+  void* lastPixels = nullptr;
   PumpSchedule pumps;
   // Where the window was before it went full screen; empty before that.
   SDL_Rect windowed{0, 0, 0, 0};
@@ -67,6 +72,10 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputReleaseDeviceKeys();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputNoteCloseRequest();
+      // SDL makes the surface again after a size change, zero-filled and
+      // often at the same address; an exposed window lost what it showed.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        window.contentsLost = true;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -148,10 +157,16 @@ bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
 
 }  // namespace
 
-uint32_t* backendBeginFrame(int32_t width, int32_t height) {
+uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost) {
+  contentsLost = false;
   if (!windowOpen.load()) return nullptr;
   noteFrameBegins(window.pumps, std::chrono::steady_clock::now());
   SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
+  if (screen != window.lastSurface || (screen && screen->pixels != window.lastPixels)) window.contentsLost = true;
+  window.lastSurface = screen;
+  window.lastPixels = screen ? screen->pixels : nullptr;
+  contentsLost = window.contentsLost;
+  window.contentsLost = false;
   window.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
   if (!window.drawnIn) return nullptr;
   return static_cast<uint32_t*>(screen->pixels);
@@ -244,6 +259,9 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   window.releasesForNextPump.reset();
   window.windowed = SDL_Rect{0, 0, 0, 0};
   watchDisplayInput(sdl);
+  window.contentsLost = true;
+  window.lastSurface = nullptr;
+  window.lastPixels = nullptr;
   windowOpen.store(true);
   return true;
 }
@@ -293,6 +311,8 @@ SDL_Rect windowedArea(const SDL_Rect& screen) {
 // was killed) is put back the same way.
 void backendToggleFullScreen() {
   if (!windowOpen.load()) return;
+  // In or out, what the display shows goes with the old size.
+  window.contentsLost = true;
   SDL_Rect area;
   SDL_Rect screen;
   if (!windowArea(window.sdl, area) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.sdl), &screen) != 0) {

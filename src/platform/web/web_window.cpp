@@ -177,8 +177,11 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
 void backendCloseWindow() { window.open = false; }
 
 // The canvas takes bytes in another order: the frame is drawn in our own
-// buffer and converted as it is shown.
-uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
+// buffer, which nothing else writes, and converted as it is shown.
+uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& contentsLost) {
+  contentsLost = false;
+  return nullptr;
+}
 
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
   if (!window.open || frame.width != window.width || frame.height != window.height) return false;
