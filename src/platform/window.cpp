@@ -15,7 +15,9 @@ namespace {
 
 constexpr size_t kTitleLimit = 127;
 
-struct Window {
+// The window as the platform core keeps it, whatever the backend: shared by
+// the drawing operations, the frame lock and the input queries.
+struct WindowCore {
   GfxImage surface;
   // Where the surface's pixels are: the display's buffer when its layout is
   // ours (no copy before presenting), else surface.pixels.
@@ -29,7 +31,7 @@ struct Window {
   bool exitHookRegistered = false;
 };
 
-Window window;
+WindowCore core;
 std::atomic<bool> windowOpen{false};
 std::atomic<int64_t> presents{0};
 
@@ -43,14 +45,14 @@ std::string clippedTitle(const std::string& title) {
 
 }  // namespace
 
-GfxImage* windowSurface() { return windowOpen.load() ? &window.surface : nullptr; }
+GfxImage* windowSurface() { return windowOpen.load() ? &core.surface : nullptr; }
 
 uint32_t* imagePixels(GfxImage& image) {
-  return &image == &window.surface && window.pixels ? window.pixels : image.pixels.data();
+  return &image == &core.surface && core.pixels ? core.pixels : image.pixels.data();
 }
 
 const uint32_t* imagePixels(const GfxImage& image) {
-  return &image == &window.surface && window.pixels ? window.pixels : image.pixels.data();
+  return &image == &core.surface && core.pixels ? core.pixels : image.pixels.data();
 }
 
 namespace {
@@ -59,29 +61,29 @@ namespace {
 constexpr size_t kDamageLimit = 4096;
 
 void damageAll() {
-  window.damage.clear();
-  window.damagedAll = true;
+  core.damage.clear();
+  core.damagedAll = true;
 }
 
 // Nothing the window held can be relied on: a new epoch.
 void losePixels() {
-  ++window.epoch;
+  ++core.epoch;
   damageAll();
 }
 
 // Picks up the display's buffer again; it changes only when the window's
 // size did. A frame kept in our own vector moves along with it.
 void followFrameBuffer() {
-  uint32_t* own = window.surface.pixels.data();
+  uint32_t* own = core.surface.pixels.data();
   bool lost = false;
-  uint32_t* display = backendBeginFrame(window.surface.width, window.surface.height, lost);
+  uint32_t* display = backendBeginFrame(core.surface.width, core.surface.height, lost);
   uint32_t* now = display ? display : own;
   // A display that dropped what it showed is drawn whole, wherever the frame lives.
   if (lost) losePixels();
-  if (now == window.pixels) return;
-  if (window.pixels == own) std::copy(window.surface.pixels.begin(), window.surface.pixels.end(), now);
+  if (now == core.pixels) return;
+  if (core.pixels == own) std::copy(core.surface.pixels.begin(), core.surface.pixels.end(), now);
   else losePixels();  // the display's old buffer is gone, and what it held
-  window.pixels = now;
+  core.pixels = now;
 }
 
 }  // namespace
@@ -90,29 +92,29 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
                   bool onTop, int32_t /*refreshRate*/) {
   if (windowOpen.load()) return 1;
   if (width <= 0 || height <= 0 || int64_t{width} * height > (int64_t{1} << 26)) {
-    window.error = "window size out of range";
+    core.error = "window size out of range";
     return 0;
   }
-  if (!backendOpenWindow(width, height, onTop, window.title, window.error)) return 0;
-  window.surface.width = width;
-  window.surface.height = height;
-  window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
-  window.pixels = window.surface.pixels.data();
+  if (!backendOpenWindow(width, height, onTop, core.title, core.error)) return 0;
+  core.surface.width = width;
+  core.surface.height = height;
+  core.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  core.pixels = core.surface.pixels.data();
   followFrameBuffer();
   losePixels();
-  window.lockDepth = 0;
+  core.lockDepth = 0;
   windowOpen.store(true);
   inputSetPump(backendPumpEvents);
-  if (!window.exitHookRegistered) {
-    window.exitHookRegistered = true;
+  if (!core.exitHookRegistered) {
+    core.exitHookRegistered = true;
     std::atexit(gfxCloseWindow);
   }
   return 1;
 }
 
 void gfxSetTitle(const std::string& title) {
-  window.title = clippedTitle(title);
-  if (windowOpen.load()) backendSetTitle(window.title);
+  core.title = clippedTitle(title);
+  if (windowOpen.load()) backendSetTitle(core.title);
 }
 
 void gfxSetWindowIcon(const GfxImage& icon) {
@@ -125,7 +127,7 @@ void gfxSetWindowIcon(const GfxImage& icon) {
 }
 
 std::string gfxWindowTitle() {
-  if (!windowOpen.load()) return window.title;
+  if (!windowOpen.load()) return core.title;
   return backendWindowTitle();
 }
 
@@ -136,24 +138,24 @@ void gfxCloseWindow() {
   backendCloseWindow();
   inputReleaseDeviceKeys();
   inputSetDeviceMouse(GfxMouseState{});
-  window.pixels = nullptr;
-  window.surface.pixels.clear();
-  window.surface.pixels.shrink_to_fit();
-  window.surface.width = 0;
-  window.surface.height = 0;
+  core.pixels = nullptr;
+  core.surface.pixels.clear();
+  core.surface.pixels.shrink_to_fit();
+  core.surface.width = 0;
+  core.surface.height = 0;
 }
 
-std::string gfxWindowError() { return window.error; }
+std::string gfxWindowError() { return core.error; }
 
 void gfxLock() {
   if (!windowOpen.load()) return;
-  if (window.lockDepth++ == 0) followFrameBuffer();
+  if (core.lockDepth++ == 0) followFrameBuffer();
 }
 
 void gfxUnlock(int32_t firstRow, int32_t lastRow) {
-  if (!windowOpen.load() || window.lockDepth == 0) return;
-  if (--window.lockDepth > 0) return;
-  if (backendPresent(window.surface, window.pixels, firstRow, lastRow)) presents.fetch_add(1);
+  if (!windowOpen.load() || core.lockDepth == 0) return;
+  if (--core.lockDepth > 0) return;
+  if (backendPresent(core.surface, core.pixels, firstRow, lastRow)) presents.fetch_add(1);
   inputPump();
 }
 
@@ -190,24 +192,24 @@ void gfxAnnounce(const std::string& text) {
 bool gfxReducedMotion() { return backendReducedMotion(); }
 
 void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (&image != &window.surface || window.damagedAll) return;
-  if (window.damage.size() >= kDamageLimit) {
+  if (&image != &core.surface || core.damagedAll) return;
+  if (core.damage.size() >= kDamageLimit) {
     damageAll();
     return;
   }
-  window.damage.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+  core.damage.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
                                   static_cast<int32_t>(y2), false});
 }
 
-int64_t gfxWindowEpoch() { return window.epoch; }
+int64_t gfxWindowEpoch() { return core.epoch; }
 
 void gfxTakeWindowDamage(std::vector<GfxRect>& rects) {
   if (!windowOpen.load()) return;
-  if (window.damagedAll) {
-    rects.push_back(GfxRect{0, 0, window.surface.width - 1, window.surface.height - 1, false});
+  if (core.damagedAll) {
+    rects.push_back(GfxRect{0, 0, core.surface.width - 1, core.surface.height - 1, false});
   } else {
-    rects.insert(rects.end(), window.damage.begin(), window.damage.end());
+    rects.insert(rects.end(), core.damage.begin(), core.damage.end());
   }
-  window.damage.clear();
-  window.damagedAll = false;
+  core.damage.clear();
+  core.damagedAll = false;
 }

@@ -39,7 +39,8 @@ bool invisibleDriver(const char* name) {
   return false;
 }
 
-struct Window {
+// The SDL backend's own state for the window, apart from the core's.
+struct SdlPlatform {
   SDL_Window* sdl = nullptr;
   int32_t width = 0;
   int32_t height = 0;
@@ -64,7 +65,7 @@ struct Window {
   SDL_Rect windowed{0, 0, 0, 0};
 };
 
-Window window;
+SdlPlatform platform;
 std::atomic<bool> windowOpen{false};
 
 void handleEvent(const SDL_Event& event) {
@@ -75,7 +76,7 @@ void handleEvent(const SDL_Event& event) {
       // SDL makes the surface again after a size change, zero-filled and
       // often at the same address; an exposed window lost what it showed.
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
-        window.contentsLost = true;
+        platform.contentsLost = true;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -83,20 +84,20 @@ void handleEvent(const SDL_Event& event) {
       if (code <= 0 || code >= 128) break;
       if (event.type == SDL_KEYDOWN) {
         inputSetDeviceKey(code, true, (event.key.keysym.mod & KMOD_ALT) != 0);
-        window.keysPressedThisPump.set(static_cast<size_t>(code));
-        window.releasesForNextPump.reset(static_cast<size_t>(code));
-      } else if (window.keysPressedThisPump.test(static_cast<size_t>(code))) {
-        window.releasesForNextPump.set(static_cast<size_t>(code));
+        platform.keysPressedThisPump.set(static_cast<size_t>(code));
+        platform.releasesForNextPump.reset(static_cast<size_t>(code));
+      } else if (platform.keysPressedThisPump.test(static_cast<size_t>(code))) {
+        platform.releasesForNextPump.set(static_cast<size_t>(code));
       } else {
         inputSetDeviceKey(code, false);
       }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-      window.pressedThisPump |= SDL_BUTTON(event.button.button);
+      platform.pressedThisPump |= SDL_BUTTON(event.button.button);
       break;
     case SDL_MOUSEWHEEL:
-      window.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      platform.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       break;
     default:
       handleGamepadEvent(event);
@@ -107,23 +108,23 @@ void handleEvent(const SDL_Event& event) {
 // The pointer as the game sees it: -1s unless it is over our focused window.
 GfxMouseState readPointer() {
   GfxMouseState state;
-  if (SDL_GetMouseFocus() != window.sdl || SDL_GetKeyboardFocus() != window.sdl) return state;
+  if (SDL_GetMouseFocus() != platform.sdl || SDL_GetKeyboardFocus() != platform.sdl) return state;
   int x = 0;
   int y = 0;
   // A click quicker than one pump still shows as held until the next pump.
-  uint32_t buttons = SDL_GetMouseState(&x, &y) | window.pressedThisPump;
+  uint32_t buttons = SDL_GetMouseState(&x, &y) | platform.pressedThisPump;
   // A resized or full-screen window shows the frame scaled: back to frame pixels.
   int shownWidth = 0;
   int shownHeight = 0;
-  SDL_GetWindowSize(window.sdl, &shownWidth, &shownHeight);
-  if (shownWidth != window.width || shownHeight != window.height) {
-    const FrameView view = fitFrame(window.width, window.height, shownWidth, shownHeight);
-    if (!windowToFrame(view, window.width, window.height, x, y, x, y)) return state;
+  SDL_GetWindowSize(platform.sdl, &shownWidth, &shownHeight);
+  if (shownWidth != platform.width || shownHeight != platform.height) {
+    const FrameView view = fitFrame(platform.width, platform.height, shownWidth, shownHeight);
+    if (!windowToFrame(view, platform.width, platform.height, x, y, x, y)) return state;
   }
-  if (x < 0 || y < 0 || x >= window.width || y >= window.height) return state;
+  if (x < 0 || y < 0 || x >= platform.width || y >= platform.height) return state;
   state.x = x;
   state.y = y;
-  state.wheel = window.wheel;
+  state.wheel = platform.wheel;
   state.buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
                   ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
   state.clip = 0;
@@ -135,13 +136,13 @@ GfxMouseState readPointer() {
 // SDL wants its events pumped on the thread that made the window. Input is
 // polled about 1000 times a second; pump_schedule.h says which polls pump.
 void backendPumpEvents() {
-  if (!windowOpen.load() || std::this_thread::get_id() != window.thread) return;
-  if (!pumpDue(window.pumps, std::chrono::steady_clock::now(), displayInputWaiting)) return;
-  window.pressedThisPump = 0;
-  for (size_t code = 0; code < window.releasesForNextPump.size(); ++code)
-    if (window.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
-  window.releasesForNextPump.reset();
-  window.keysPressedThisPump.reset();
+  if (!windowOpen.load() || std::this_thread::get_id() != platform.thread) return;
+  if (!pumpDue(platform.pumps, std::chrono::steady_clock::now(), displayInputWaiting)) return;
+  platform.pressedThisPump = 0;
+  for (size_t code = 0; code < platform.releasesForNextPump.size(); ++code)
+    if (platform.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
+  platform.releasesForNextPump.reset();
+  platform.keysPressedThisPump.reset();
   SDL_Event event;
   for (int handled = 0; handled < kEventsPerPump && SDL_PollEvent(&event); ++handled) handleEvent(event);
   inputSetDeviceMouse(readPointer());
@@ -160,26 +161,26 @@ bool sameLayout(const SDL_Surface& screen, int32_t width, int32_t height) {
 uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost) {
   contentsLost = false;
   if (!windowOpen.load()) return nullptr;
-  noteFrameBegins(window.pumps, std::chrono::steady_clock::now());
-  SDL_Surface* screen = SDL_GetWindowSurface(window.sdl);
-  if (screen != window.lastSurface || (screen && screen->pixels != window.lastPixels)) window.contentsLost = true;
-  window.lastSurface = screen;
-  window.lastPixels = screen ? screen->pixels : nullptr;
-  contentsLost = window.contentsLost;
-  window.contentsLost = false;
-  window.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
-  if (!window.drawnIn) return nullptr;
+  noteFrameBegins(platform.pumps, std::chrono::steady_clock::now());
+  SDL_Surface* screen = SDL_GetWindowSurface(platform.sdl);
+  if (screen != platform.lastSurface || (screen && screen->pixels != platform.lastPixels)) platform.contentsLost = true;
+  platform.lastSurface = screen;
+  platform.lastPixels = screen ? screen->pixels : nullptr;
+  contentsLost = platform.contentsLost;
+  platform.contentsLost = false;
+  platform.drawnIn = screen && sameLayout(*screen, width, height) ? screen : nullptr;
+  if (!platform.drawnIn) return nullptr;
   return static_cast<uint32_t*>(screen->pixels);
 }
 
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
   // Drawn straight into the surface: asking for the surface again could
   // replace it (after a size change) and free what was drawn.
-  const bool inPlace = window.drawnIn && pixels == window.drawnIn->pixels;
-  SDL_Surface* screen = inPlace ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
+  const bool inPlace = platform.drawnIn && pixels == platform.drawnIn->pixels;
+  SDL_Surface* screen = inPlace ? platform.drawnIn : SDL_GetWindowSurface(platform.sdl);
   if (!screen) return false;
   if (!inPlace && (screen->w != frame.width || screen->h != frame.height)) {
-    return presentScaled(window.sdl, screen, pixels, frame.width, frame.height);
+    return presentScaled(platform.sdl, screen, pixels, frame.width, frame.height);
   }
   int height = std::min(screen->h, frame.height);
   int width = std::min(screen->w, frame.width);
@@ -207,7 +208,7 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   SDL_Rect band{0, firstRow, width, rows};
-  return SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1) == 0;
+  return SDL_UpdateWindowSurfaceRects(platform.sdl, &band, 1) == 0;
 }
 
 bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::string& title, std::string& error) {
@@ -248,44 +249,44 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
     return false;
   }
   openGamepads();
-  window.sdl = sdl;
-  window.width = width;
-  window.height = height;
-  window.thread = std::this_thread::get_id();
-  window.wheel = 0;
+  platform.sdl = sdl;
+  platform.width = width;
+  platform.height = height;
+  platform.thread = std::this_thread::get_id();
+  platform.wheel = 0;
   // A new window starts with no frames behind it and no keys held back.
-  window.pumps = PumpSchedule{};
-  window.keysPressedThisPump.reset();
-  window.releasesForNextPump.reset();
-  window.windowed = SDL_Rect{0, 0, 0, 0};
+  platform.pumps = PumpSchedule{};
+  platform.keysPressedThisPump.reset();
+  platform.releasesForNextPump.reset();
+  platform.windowed = SDL_Rect{0, 0, 0, 0};
   watchDisplayInput(sdl);
-  window.contentsLost = true;
-  window.lastSurface = nullptr;
-  window.lastPixels = nullptr;
+  platform.contentsLost = true;
+  platform.lastSurface = nullptr;
+  platform.lastPixels = nullptr;
   windowOpen.store(true);
   return true;
 }
 
 void backendCloseWindow() {
   windowOpen.store(false);
-  window.drawnIn = nullptr;
+  platform.drawnIn = nullptr;
   closeGamepads();
   watchDisplayInput(nullptr);
   // SDL's teardown waits for the server's answers, which a dead one never sends.
   if (!displayConnectionLost()) {
-    SDL_DestroyWindow(window.sdl);
+    SDL_DestroyWindow(platform.sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  window.sdl = nullptr;
+  platform.sdl = nullptr;
 }
 
-SDL_Window* sdlOpenWindow() { return windowOpen.load() ? window.sdl : nullptr; }
+SDL_Window* sdlOpenWindow() { return windowOpen.load() ? platform.sdl : nullptr; }
 
 SDL_Surface* sdlShownSurface() {
   if (!windowOpen.load()) return nullptr;
   // The surface frames are drawn into is read where it is: asking SDL for the
   // surface again could replace it under the frame.
-  return window.drawnIn ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
+  return platform.drawnIn ? platform.drawnIn : SDL_GetWindowSurface(platform.sdl);
 }
 
 namespace {
@@ -295,9 +296,9 @@ bool sameArea(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y =
 // Where the window goes back to: where it was, or at its opening size in the
 // middle of the screen when it opened full screen sized.
 SDL_Rect windowedArea(const SDL_Rect& screen) {
-  if (window.windowed.w > 0 && window.windowed.h > 0 && !sameArea(window.windowed, screen)) return window.windowed;
-  return SDL_Rect{screen.x + (screen.w - window.width) / 2, screen.y + (screen.h - window.height) / 2, window.width,
-                  window.height};
+  if (platform.windowed.w > 0 && platform.windowed.h > 0 && !sameArea(platform.windowed, screen)) return platform.windowed;
+  return SDL_Rect{screen.x + (screen.w - platform.width) / 2, screen.y + (screen.h - platform.height) / 2, platform.width,
+                  platform.height};
 }
 
 }  // namespace
@@ -312,54 +313,54 @@ SDL_Rect windowedArea(const SDL_Rect& screen) {
 void backendToggleFullScreen() {
   if (!windowOpen.load()) return;
   // In or out, what the display shows goes with the old size.
-  window.contentsLost = true;
+  platform.contentsLost = true;
   SDL_Rect area;
   SDL_Rect screen;
-  if (!windowArea(window.sdl, area) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.sdl), &screen) != 0) {
-    const bool full = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!windowArea(platform.sdl, area) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(platform.sdl), &screen) != 0) {
+    const bool full = (SDL_GetWindowFlags(platform.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(platform.sdl, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
-  const bool managed = windowManagerRuns(window.sdl);
-  const bool managerFull = managed && fullScreenStateSet(window.sdl);
+  const bool managed = windowManagerRuns(platform.sdl);
+  const bool managerFull = managed && fullScreenStateSet(platform.sdl);
   if (managerFull) {
-    askFullScreen(window.sdl, false);
+    askFullScreen(platform.sdl, false);
   } else if (area.w == screen.w && area.h == screen.h) {
     // Screen-sized without a manager's full screen: filled by itself, or by a
     // manager that went away, and maybe moved by one that came since.
-    if (!managed) dropFullScreenState(window.sdl);
-    placeWindow(window.sdl, windowedArea(screen));
+    if (!managed) dropFullScreenState(platform.sdl);
+    placeWindow(platform.sdl, windowedArea(screen));
   } else {
-    window.windowed = area;
+    platform.windowed = area;
     if (managed) {
-      askFullScreen(window.sdl, true);
+      askFullScreen(platform.sdl, true);
     } else {
       // A manager that went away may have left its word for full screen on
       // the window: the next one would act on it.
-      dropFullScreenState(window.sdl);
-      placeWindow(window.sdl, screen);
+      dropFullScreenState(platform.sdl);
+      placeWindow(platform.sdl, screen);
     }
   }
 }
 
 void backendWindowState(int32_t& width, int32_t& height, bool& fullScreen) {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window.sdl, &w, &h);
+  SDL_GetWindowSize(platform.sdl, &w, &h);
   width = w;
   height = h;
   // Full screen is a window the size of its screen, however it got there.
   SDL_Rect screen;
-  fullScreen = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.sdl), &screen) == 0 && screen.w == w &&
+  fullScreen = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(platform.sdl), &screen) == 0 && screen.w == w &&
                screen.h == h;
 }
 
-void backendSetWindowSize(int32_t width, int32_t height) { SDL_SetWindowSize(window.sdl, width, height); }
+void backendSetWindowSize(int32_t width, int32_t height) { SDL_SetWindowSize(platform.sdl, width, height); }
 
 void backendSetKeptOnTop(bool onTop) {
-  if (windowOpen.load()) SDL_SetWindowAlwaysOnTop(window.sdl, onTop ? SDL_TRUE : SDL_FALSE);
+  if (windowOpen.load()) SDL_SetWindowAlwaysOnTop(platform.sdl, onTop ? SDL_TRUE : SDL_FALSE);
 }
 
-void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(window.sdl, title.c_str()); }
+void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(platform.sdl, title.c_str()); }
 
 // The loop polls its input every millisecond, as it always has.
 void backendIdleUntil(double /*dueSeconds*/) { sleepMs(1); }
@@ -369,7 +370,7 @@ void backendAnnounce(const std::string& /*text*/) {}
 
 bool backendReducedMotion() { return false; }
 
-std::string backendWindowTitle() { return SDL_GetWindowTitle(window.sdl); }
+std::string backendWindowTitle() { return SDL_GetWindowTitle(platform.sdl); }
 
 void backendSetWindowIcon(const GfxImage& icon) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -378,6 +379,6 @@ void backendSetWindowIcon(const GfxImage& icon) {
     std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
                 icon.pixels.data() + static_cast<size_t>(y) * icon.width, static_cast<size_t>(icon.width) * 4);
   }
-  SDL_SetWindowIcon(window.sdl, surface);
+  SDL_SetWindowIcon(platform.sdl, surface);
   SDL_FreeSurface(surface);
 }

@@ -49,7 +49,8 @@ struct Pointer {
   bool over = false;
 };
 
-struct Window {
+// The browser backend's own state for the window, apart from the core's.
+struct PagePlatform {
   bool open = false;
   int32_t width = 0;
   int32_t height = 0;
@@ -69,7 +70,7 @@ struct Window {
 };
 
 EventRing events;
-Window window;
+PagePlatform platform;
 std::atomic<bool> reducedMotion{false};
 
 void post(const WebEvent& event) {
@@ -108,10 +109,10 @@ bool convertRow(const uint32_t* from, uint32_t* to, size_t width) {
 
 GfxMouseState mouseFrom(const Pointer& p) {
   GfxMouseState state;
-  if (!window.focused || !p.over || p.x < 0 || p.y < 0 || p.x >= window.width || p.y >= window.height) return state;
+  if (!platform.focused || !p.over || p.x < 0 || p.y < 0 || p.x >= platform.width || p.y >= platform.height) return state;
   state.x = p.x;
   state.y = p.y;
-  state.wheel = window.wheel;
+  state.wheel = platform.wheel;
   state.buttons = p.held ? 1 : 0;
   state.clip = 0;
   return state;
@@ -163,18 +164,18 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
     error = "the page has no canvas for the game";
     return false;
   }
-  window.open = true;
-  window.width = width;
-  window.height = height;
-  window.title = title;
-  window.thread = std::this_thread::get_id();
-  window.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
-  window.pointer = Pointer{};
-  window.wheel = 0;
+  platform.open = true;
+  platform.width = width;
+  platform.height = height;
+  platform.title = title;
+  platform.thread = std::this_thread::get_id();
+  platform.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  platform.pointer = Pointer{};
+  platform.wheel = 0;
   return true;
 }
 
-void backendCloseWindow() { window.open = false; }
+void backendCloseWindow() { platform.open = false; }
 
 // The canvas takes bytes in another order: the frame is drawn in our own
 // buffer, which nothing else writes, and converted as it is shown.
@@ -184,7 +185,7 @@ uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& content
 }
 
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
-  if (!window.open || frame.width != window.width || frame.height != window.height) return false;
+  if (!platform.open || frame.width != platform.width || frame.height != platform.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
     lastRow = frame.height - 1;
@@ -197,13 +198,13 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   int32_t changedFirst = lastRow + 1;
   int32_t changedLast = firstRow - 1;
   for (int32_t y = firstRow; y <= lastRow; ++y) {
-    if (!convertRow(pixels + y * width, window.rgba.data() + y * width, width)) continue;
+    if (!convertRow(pixels + y * width, platform.rgba.data() + y * width, width)) continue;
     changedFirst = std::min(changedFirst, y);
     changedLast = y;
   }
   // Waits for the page to take the frame, so it shows whole; a frame that
   // changed nothing is still counted there.
-  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, window.rgba.data(), changedFirst,
+  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, platform.rgba.data(), changedFirst,
                      std::max(changedLast - changedFirst + 1, 0));
   return true;
 }
@@ -211,17 +212,17 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
 // Input is polled about 1000 times a second; draining the page's events once
 // a millisecond is plenty.
 void backendPumpEvents() {
-  if (!window.open || std::this_thread::get_id() != window.thread) return;
+  if (!platform.open || std::this_thread::get_id() != platform.thread) return;
   const auto now = std::chrono::steady_clock::now();
-  if (now - window.lastPump < std::chrono::milliseconds(1)) return;
-  window.lastPump = now;
-  for (auto due = window.releases.begin(); due != window.releases.end();) {
+  if (now - platform.lastPump < std::chrono::milliseconds(1)) return;
+  platform.lastPump = now;
+  for (auto due = platform.releases.begin(); due != platform.releases.end();) {
     if (now < due->second) {
       ++due;
       continue;
     }
     inputSetDeviceKey(due->first, false);
-    due = window.releases.erase(due);
+    due = platform.releases.erase(due);
   }
   const uint32_t end = events.written.load(std::memory_order_acquire);
   for (uint32_t at = events.read.load(std::memory_order_relaxed); at != end; ++at) {
@@ -229,37 +230,37 @@ void backendPumpEvents() {
     switch (e.kind) {
       case EventKind::Key:
         if (e.b) {
-          window.releases.erase(std::remove_if(window.releases.begin(), window.releases.end(),
+          platform.releases.erase(std::remove_if(platform.releases.begin(), platform.releases.end(),
                                                [&](const auto& r) { return r.first == e.a; }),
-                                window.releases.end());
-          window.keyDownAt[e.a] = now;
+                                platform.releases.end());
+          platform.keyDownAt[e.a] = now;
           inputSetDeviceKey(e.a, true);
         } else {
-          window.releases.emplace_back(e.a, window.keyDownAt[e.a] + kShortestPress);
+          platform.releases.emplace_back(e.a, platform.keyDownAt[e.a] + kShortestPress);
         }
         break;
       case EventKind::Pointer:
-        if (e.c && !window.pointer.held) {
-          window.press = Pointer{e.a, e.b, true, e.d != 0};
-          window.pressedAt = now;
+        if (e.c && !platform.pointer.held) {
+          platform.press = Pointer{e.a, e.b, true, e.d != 0};
+          platform.pressedAt = now;
         }
-        window.pointer = Pointer{e.a, e.b, e.c != 0, e.d != 0};
+        platform.pointer = Pointer{e.a, e.b, e.c != 0, e.d != 0};
         break;
       case EventKind::Wheel:
-        window.wheel += e.a;
+        platform.wheel += e.a;
         break;
       case EventKind::Focus:
-        window.focused = e.a != 0;
-        if (!window.focused) {
-          window.releases.clear();
+        platform.focused = e.a != 0;
+        if (!platform.focused) {
+          platform.releases.clear();
           inputReleaseDeviceKeys();
         }
         break;
     }
   }
   events.read.store(end, std::memory_order_release);
-  const bool pressing = now - window.pressedAt < kShortestPress && !window.pointer.held;
-  inputSetDeviceMouse(mouseFrom(pressing ? window.press : window.pointer));
+  const bool pressing = now - platform.pressedAt < kShortestPress && !platform.pointer.held;
+  inputSetDeviceMouse(mouseFrom(pressing ? platform.press : platform.pointer));
 }
 
 // Between two passes of the loop nothing the game reads can change but what
@@ -274,22 +275,22 @@ void backendIdleUntil(double dueSeconds) {
   const auto now = Clock::now();
   const auto msUntil = [&](Clock::time_point at) { return std::chrono::duration<double, std::milli>(at - now).count(); };
   double wait = std::min((dueSeconds - clockSeconds()) * 1000.0, kLongestIdleMs);
-  for (const auto& release : window.releases) wait = std::min(wait, msUntil(release.second));
-  const double pressEnds = msUntil(window.pressedAt + kShortestPress);
-  if (!window.pointer.held && pressEnds > 0.0) wait = std::min(wait, pressEnds);
+  for (const auto& release : platform.releases) wait = std::min(wait, msUntil(release.second));
+  const double pressEnds = msUntil(platform.pressedAt + kShortestPress);
+  if (!platform.pointer.held && pressEnds > 0.0) wait = std::min(wait, pressEnds);
   const uint32_t queued = events.written.load(std::memory_order_acquire);
   if (wait <= 0.0 || queued != events.read.load(std::memory_order_relaxed)) return;
   emscripten_futex_wait(&events.written, queued, wait);
 }
 
 void backendSetTitle(const std::string& title) {
-  window.title = title;
+  platform.title = title;
   MAIN_THREAD_EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
 }
 
 std::string backendWindowTitle() {
   char* shown = reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT({ return allocateUTF8(document.title); }));
-  if (shown == nullptr) return window.title;
+  if (shown == nullptr) return platform.title;
   std::string title = shown;
   free(shown);
   return title;
