@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -187,6 +188,85 @@ void BM_WholeFrameScaled(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(window.size()) * 4);
 }
 BENCHMARK(BM_WholeFrameScaled)->ArgsProduct({{2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+struct ScaledWindowSize {
+  int32_t width, height;
+  const char* name;
+};
+const ScaledWindowSize kScaledSizes[] = {
+    {1600, 1200, "2x"}, {2400, 1800, "3x"}, {1920, 1080, "1.8x full screen"}, {1700, 1300, "2.125x"}};
+
+// The whole window scaled as large as fits (a present after a size change):
+// sharp bilinear between whole scales.
+void BM_WholeFrameScaledAsLargeAsFits(benchmark::State& state) {
+  machine();
+  const ScaledWindowSize& size = kScaledSizes[state.range(0)];
+  std::vector<uint32_t> window(size_t(size.width) * size.height);
+  const FrameView view = fitFrame(800, 600, size.width, size.height, FrameFit::AsLargeAsFits);
+  const FrameScaler scaler = makeFrameScaler(800, 600, view, size.width, size.height);
+  GfxImageInfo frame;
+  gfxImageInfo(nullptr, &frame);
+  for (auto _ : state) {
+    drawScaledFrame(scaler, frame.pixels, window.data(), size.width * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(size.name);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(window.size()) * 4);
+}
+BENCHMARK(BM_WholeFrameScaledAsLargeAsFits)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// A frame's present in a scaled window without the upload: the frame drawn,
+// compared with the last one, and what changed scaled; idle and with the
+// reels spinning. Against BM_WholeFrameScaled, what scaling only the changes
+// saves.
+void BM_ScaledFrameChanges(benchmark::State& state) {
+  Machine& m = machine();
+  const ScaledWindowSize& size = kScaledSizes[state.range(0)];
+  const bool spinning = state.range(1) != 0;
+  m.showHelpCard(false);
+  std::vector<uint32_t> window(size_t(size.width) * size.height);
+  const FrameView view = fitFrame(800, 600, size.width, size.height, FrameFit::AsLargeAsFits);
+  const FrameScaler scaler = makeFrameScaler(800, 600, view, size.width, size.height);
+  GfxImageInfo frame;
+  gfxImageInfo(nullptr, &frame);
+  m.draw();
+  std::vector<uint32_t> shown(frame.pixels, frame.pixels + 800 * 600);
+  std::vector<GfxRect> changes;
+  int64_t scaledPixels = 0;
+  int64_t areas = 0;
+  for (auto _ : state) {
+    if (spinning)
+      for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    m.draw();
+    changes.clear();
+    takeFrameChanges(frame.pixels, 800, 600, shown, changes);
+    areas += int64_t(changes.size());
+    for (const GfxRect& change : changes) {
+      const GfxRect area = windowAreaOf(scaler, change);
+      scaleFrameArea(scaler, frame.pixels, area, window.data(), size.width * 4);
+      scaledPixels += int64_t(area.x2 - area.x1 + 1) * (area.y2 - area.y1 + 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle"));
+  state.counters["scaled pixels"] = benchmark::Counter(double(scaledPixels), benchmark::Counter::kAvgIterations);
+  state.counters["areas"] = benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
+  m.showHelpCard(true);
+}
+BENCHMARK(BM_ScaledFrameChanges)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The comparison alone, on a frame that did not change.
+void BM_FrameChangesUnchanged(benchmark::State& state) {
+  std::vector<uint32_t> frame(800 * 600, 0xFF203040u), shown = frame;
+  std::vector<GfxRect> changes;
+  for (auto _ : state) {
+    changes.clear();
+    takeFrameChanges(frame.data(), 800, 600, shown, changes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes) * 2);
+}
+BENCHMARK(BM_FrameChangesUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_RecolourHudFont(benchmark::State& state) {
   Machine& m = machine();

@@ -54,6 +54,9 @@ void backendSetKeptOnTop(bool onTop);
 void backendAnnounce(const std::string& text);
 // Whether the player asked the display for less motion; any thread may ask.
 bool backendReducedMotion();
+// How a window larger than the frame shows it from the next frame on: the
+// largest whole scale, or as large as fits (gfxSetWholeScaleSteps).
+void backendSetWholeScaleSteps(bool wholeSteps);
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();

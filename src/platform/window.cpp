@@ -27,6 +27,7 @@ struct Window {
   std::string error;
   int lockDepth = 0;
   bool exitHookRegistered = false;
+  bool wholeScaleSteps = true;  // how a larger window shows the frame
 };
 
 Window window;
@@ -94,6 +95,7 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
     return 0;
   }
   if (!backendOpenWindow(width, height, onTop, window.title, window.error)) return 0;
+  backendSetWholeScaleSteps(window.wholeScaleSteps);
   window.surface.width = width;
   window.surface.height = height;
   window.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
@@ -188,6 +190,12 @@ void gfxAnnounce(const std::string& text) {
 }
 
 bool gfxReducedMotion() { return backendReducedMotion(); }
+void gfxSetWholeScaleSteps(bool wholeSteps) {
+  window.wholeScaleSteps = wholeSteps;
+  if (windowOpen.load()) backendSetWholeScaleSteps(wholeSteps);
+}
+
+bool gfxWholeScaleSteps() { return window.wholeScaleSteps; }
 
 void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (&image != &window.surface || window.damagedAll) return;

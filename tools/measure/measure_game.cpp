@@ -4,10 +4,11 @@
 // /proc/self/stat), and peak resident memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
-//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW]]]
-//     defaults 20, 40 and the frame's own size; WINDOW is WIDTHxHEIGHT, the
-//     window resized as a window manager would, or "full" for full screen
-//     (which needs a window manager)
+//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW [FIT]]]]
+//     defaults 20, 40, the frame's own size and "whole"; WINDOW is
+//     WIDTHxHEIGHT, the window resized as a window manager would, or "full"
+//     for full screen (which needs a window manager); FIT is "whole" (whole
+//     steps) or "fit" (as large as fits)
 #include <unistd.h>
 
 #include <chrono>
@@ -149,6 +150,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torvel-measure: WINDOW is WIDTHxHEIGHT or full, not %s\n", argv[3]);
     return 2;
   }
+  const char* fit = argc > 4 ? argv[4] : "whole";
+  if (std::strcmp(fit, "whole") != 0 && std::strcmp(fit, "fit") != 0) {
+    std::fprintf(stderr, "torvel-measure: FIT is whole or fit, not %s\n", fit);
+    return 2;
+  }
+  gfxSetWholeScaleSteps(std::strcmp(fit, "whole") == 0);
   Host host;
   if (!hostInit(host)) return 1;
   applyWindowAsked(asked);

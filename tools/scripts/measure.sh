@@ -38,7 +38,7 @@ if [ "${1:-}" = --pair ]; then
   cd "$build"
   SDL_VIDEODRIVER=x11 "$build/bench/bench_present_floor" "$((idle + spin))" 1 "$window" >"$floor" 2>&1 &
   floor_pid=$!
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" fit \
     >/dev/null 2>"$log" || true
   wait "$floor_pid" || true
   [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; }

@@ -74,8 +74,10 @@ void handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputNoteCloseRequest();
       // SDL makes the surface again after a size change, zero-filled and
       // often at the same address; an exposed window lost what it showed.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window.contentsLost = true;
+        scaledWindowChanged();
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -117,7 +119,7 @@ GfxMouseState readPointer() {
   int shownHeight = 0;
   SDL_GetWindowSize(window.sdl, &shownWidth, &shownHeight);
   if (shownWidth != window.width || shownHeight != window.height) {
-    const FrameView view = fitFrame(window.width, window.height, shownWidth, shownHeight);
+    const FrameView view = shownFrameView(window.width, window.height, shownWidth, shownHeight);
     if (!windowToFrame(view, window.width, window.height, x, y, x, y)) return state;
   }
   if (x < 0 || y < 0 || x >= window.width || y >= window.height) return state;

@@ -311,3 +311,7 @@ bool backendReducedMotion() { return reducedMotion.load(); }
 void backendToggleFullScreen() {
   MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.toggleFullScreen(); });
 }
+
+// The page sizes its canvas itself (page.js fit): by whole steps, whatever
+// is asked here, until the page learns to scale between them.
+void backendSetWholeScaleSteps(bool /*wholeSteps*/) {}
