@@ -17,6 +17,7 @@
 #include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
 #include "platform/bitmap_font.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
 
@@ -215,58 +216,31 @@ void BM_WholeFrameScaledAsLargeAsFits(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameScaledAsLargeAsFits)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// A frame's present in a scaled window without the upload: the frame drawn,
-// compared with the last one, and what changed scaled; idle and with the
-// reels spinning. Against BM_WholeFrameScaled, what scaling only the changes
-// saves.
-void BM_ScaledFrameChanges(benchmark::State& state) {
+// A frame drawn and presented in a window larger than the frame, idle and
+// with the reels spinning: what changed since the last frame is found among
+// what was written, scaled and handed to the display (under the dummy video
+// driver the hand-over costs nothing). Against BM_WholeFrameScaled, what
+// scaling only the changes saves.
+void BM_ScaledWindowPresent(benchmark::State& state) {
   Machine& m = machine();
   const ScaledWindowSize& size = kScaledSizes[state.range(0)];
   const bool spinning = state.range(1) != 0;
   m.showHelpCard(false);
-  std::vector<uint32_t> window(size_t(size.width) * size.height);
-  const FrameView view = fitFrame(800, 600, size.width, size.height, FrameFit::AsLargeAsFits);
-  const FrameScaler scaler = makeFrameScaler(800, 600, view, size.width, size.height);
-  GfxImageInfo frame;
-  gfxImageInfo(nullptr, &frame);
-  m.draw();
-  std::vector<uint32_t> shown(frame.pixels, frame.pixels + 800 * 600);
-  std::vector<GfxRect> changes;
-  int64_t scaledPixels = 0;
-  int64_t areas = 0;
+  gfxSetWholeScaleSteps(false);
+  testResizeWindow(size.width, size.height);
   for (auto _ : state) {
     if (spinning)
       for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    gfxLock();
     m.draw();
-    changes.clear();
-    takeFrameChanges(frame.pixels, 800, 600, shown, changes);
-    areas += int64_t(changes.size());
-    for (const GfxRect& change : changes) {
-      const GfxRect area = windowAreaOf(scaler, change);
-      scaleFrameArea(scaler, frame.pixels, area, window.data(), size.width * 4);
-      scaledPixels += int64_t(area.x2 - area.x1 + 1) * (area.y2 - area.y1 + 1);
-    }
-    benchmark::ClobberMemory();
+    gfxUnlock(-1, -1);
   }
+  testResizeWindow(800, 600);
+  gfxSetWholeScaleSteps(true);
   state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle"));
-  state.counters["scaled pixels"] = benchmark::Counter(double(scaledPixels), benchmark::Counter::kAvgIterations);
-  state.counters["areas"] = benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
   m.showHelpCard(true);
 }
-BENCHMARK(BM_ScaledFrameChanges)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
-
-// The comparison alone, on a frame that did not change.
-void BM_FrameChangesUnchanged(benchmark::State& state) {
-  std::vector<uint32_t> frame(800 * 600, 0xFF203040u), shown = frame;
-  std::vector<GfxRect> changes;
-  for (auto _ : state) {
-    changes.clear();
-    takeFrameChanges(frame.data(), 800, 600, shown, changes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes) * 2);
-}
-BENCHMARK(BM_FrameChangesUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaledWindowPresent)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_RecolourHudFont(benchmark::State& state) {
   Machine& m = machine();

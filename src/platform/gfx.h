@@ -46,7 +46,9 @@ struct GfxImageInfo {
   uint32_t* pixels = nullptr;  // first pixel
 };
 // Describes an image, or the window surface for nullptr; returns 0 when there
-// is nothing to describe (no window yet).
+// is nothing to describe (no window yet). The window is drawn into through
+// the drawing operations only: a window that shows the frame scaled puts on
+// the display again only what they wrote since the last frame.
 int gfxImageInfo(GfxImage* image, GfxImageInfo* info);
 
 // Writes the BMP picture at path into the top-left of image (window surface

@@ -23,6 +23,7 @@ struct Window {
   std::vector<GfxRect> damage;  // written since gfxTakeWindowDamage
   bool damagedAll = true;
   int64_t epoch = 0;  // counts the times the window's pixels were lost
+  FrameChanges unpresented;     // written since the last present, direct writes too
   std::string title;
   std::string error;
   int lockDepth = 0;
@@ -62,6 +63,20 @@ constexpr size_t kDamageLimit = 4096;
 void damageAll() {
   window.damage.clear();
   window.damagedAll = true;
+  window.unpresented.areas.clear();
+  window.unpresented.all = true;
+}
+
+void noteUnpresented(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  FrameChanges& changes = window.unpresented;
+  if (changes.all) return;
+  if (changes.areas.size() >= kDamageLimit) {
+    changes.areas.clear();
+    changes.all = true;
+    return;
+  }
+  changes.areas.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+                                  static_cast<int32_t>(y2), false});
 }
 
 // Nothing the window held can be relied on: a new epoch.
@@ -155,7 +170,11 @@ void gfxLock() {
 void gfxUnlock(int32_t firstRow, int32_t lastRow) {
   if (!windowOpen.load() || window.lockDepth == 0) return;
   if (--window.lockDepth > 0) return;
-  if (backendPresent(window.surface, window.pixels, firstRow, lastRow)) presents.fetch_add(1);
+  if (backendPresent(window.surface, window.pixels, firstRow, lastRow, window.unpresented)) {
+    presents.fetch_add(1);
+    window.unpresented.areas.clear();
+    window.unpresented.all = false;
+  }
   inputPump();
 }
 
@@ -198,7 +217,9 @@ void gfxSetWholeScaleSteps(bool wholeSteps) {
 bool gfxWholeScaleSteps() { return window.wholeScaleSteps; }
 
 void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (&image != &window.surface || window.damagedAll) return;
+  if (&image != &window.surface) return;
+  noteUnpresented(x1, y1, x2, y2);
+  if (window.damagedAll) return;
   if (window.damage.size() >= kDamageLimit) {
     damageAll();
     return;

@@ -250,7 +250,7 @@ struct Run {
 // neighbouring rows this near one area: the pixels between cost less than
 // another area would.
 constexpr int32_t kChangeSlack = 16;
-constexpr int32_t kBlock = 4;  // pixels compared at once
+constexpr int32_t kBlock = 16;  // pixels compared at once
 
 // The stretches of a row that changed, found a block at a time and then cut
 // to the pixel.
@@ -261,16 +261,19 @@ void changedRuns(const uint32_t* now, const uint32_t* was, int32_t width, std::v
     const int32_t x = block * kBlock;
 #if defined(__SSE2__)
     if (x + kBlock <= width) {
-      const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + x)));
-      return _mm_movemask_epi8(same) != 0xFFFF;
+      auto same = [&](int32_t at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + at)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + at)));
+      };
+      const __m128i all = _mm_and_si128(_mm_and_si128(same(x), same(x + 4)), _mm_and_si128(same(x + 8), same(x + 12)));
+      return _mm_movemask_epi8(all) != 0xFFFF;
     }
 #endif
     for (int32_t i = x; i < std::min(x + kBlock, width); ++i)
       if (now[i] != was[i]) return true;
     return false;
   };
-  constexpr int32_t slackBlocks = kChangeSlack / kBlock;
+  constexpr int32_t slackBlocks = (kChangeSlack + kBlock - 1) / kBlock;
   for (int32_t block = 0; block < blocks; ++block) {
     if (!blockChanged(block)) continue;
     int32_t last = block;
@@ -280,6 +283,8 @@ void changedRuns(const uint32_t* now, const uint32_t* was, int32_t width, std::v
     while (now[left] == was[left]) ++left;
     int32_t right = std::min(last * kBlock + kBlock, width) - 1;
     while (now[right] == was[right]) --right;
+    // Stretches in blocks this near may still lie further apart than the
+    // slack once cut to the pixel: they stay one all the same.
     runs.push_back(Run{left, right});
     block = last;
   }
@@ -406,23 +411,32 @@ void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxR
 
 void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std::vector<uint32_t>& shown,
                       std::vector<GfxRect>& changes) {
+  takeFrameChangesIn(frame, width, shown, GfxRect{0, 0, width - 1, height - 1, false}, changes);
+}
+
+void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32_t>& shown, const GfxRect& within,
+                        std::vector<GfxRect>& changes) {
   // Areas that reach the row above, and those that go on into this row.
   thread_local std::vector<GfxRect> open;
   thread_local std::vector<GfxRect> continued;
   thread_local std::vector<Run> runs;
   open.clear();
-  for (int32_t y = 0; y < height; ++y) {
-    const uint32_t* now = frame + static_cast<int64_t>(y) * width;
-    uint32_t* was = shown.data() + static_cast<int64_t>(y) * width;
-    if (std::memcmp(now, was, static_cast<size_t>(width) * 4) == 0) {
+  const int32_t left = within.x1;
+  const int32_t columns = within.x2 - within.x1 + 1;
+  for (int32_t y = within.y1; y <= within.y2; ++y) {
+    const uint32_t* now = frame + static_cast<int64_t>(y) * width + left;
+    uint32_t* was = shown.data() + static_cast<int64_t>(y) * width + left;
+    if (std::memcmp(now, was, static_cast<size_t>(columns) * 4) == 0) {
       changes.insert(changes.end(), open.begin(), open.end());
       open.clear();
       continue;
     }
-    changedRuns(now, was, width, runs);
+    changedRuns(now, was, columns, runs);
     continued.clear();
-    for (const Run& run : runs) {
+    for (Run run : runs) {
       std::memcpy(was + run.left, now + run.left, static_cast<size_t>(run.right - run.left + 1) * 4);
+      run.left += left;
+      run.right += left;
       GfxRect* joined = nullptr;
       for (GfxRect& area : continued)
         if (closeTo(area, run)) {
@@ -430,7 +444,8 @@ void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std:
           break;
         }
       if (!joined) {
-        const auto above = std::find_if(open.begin(), open.end(), [&](const GfxRect& area) { return closeTo(area, run); });
+        const auto above =
+            std::find_if(open.begin(), open.end(), [&](const GfxRect& area) { return closeTo(area, run); });
         if (above != open.end()) {
           continued.push_back(*above);
           open.erase(above);
@@ -450,3 +465,4 @@ void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std:
   }
   changes.insert(changes.end(), open.begin(), open.end());
 }
+

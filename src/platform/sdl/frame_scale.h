@@ -89,3 +89,6 @@ void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxR
 // and copies them into shown.
 void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std::vector<uint32_t>& shown,
                       std::vector<GfxRect>& changes);
+// The same, only inside the frame area within (inclusive corners).
+void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32_t>& shown, const GfxRect& within,
+                        std::vector<GfxRect>& changes);

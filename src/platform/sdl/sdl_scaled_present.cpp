@@ -51,9 +51,10 @@ bool sameScaler(const FrameScaler& scaler, int32_t width, int32_t height, const 
 // The frame scaled onto the surface, all of it or only what changed since the
 // last time; the display is told which rectangles to show again.
 bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
-                const FrameView& view) {
-  const bool whole = !scaled.current || scaled.surface != screen || scaled.surfacePixels != screen->pixels ||
-                     screen->userdata != &scaled || !sameScaler(scaled.scaler, width, height, screen, view);
+                const FrameView& view, const FrameChanges& changed) {
+  const bool whole = changed.all || !scaled.current || scaled.surface != screen ||
+                     scaled.surfacePixels != screen->pixels || screen->userdata != &scaled ||
+                     !sameScaler(scaled.scaler, width, height, screen, view);
   if (whole && !sameScaler(scaled.scaler, width, height, screen, view)) {
     scaled.scaler = makeFrameScaler(width, height, view, screen->w, screen->h);
   }
@@ -66,7 +67,8 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     scaled.shown.assign(pixels, pixels + static_cast<size_t>(width) * height);
   } else {
     scaled.changes.clear();
-    takeFrameChanges(pixels, width, height, scaled.shown, scaled.changes);
+    // Of what was written, what differs from what the window shows.
+    for (const GfxRect& area : changed.areas) takeFrameChangesIn(pixels, width, scaled.shown, area, scaled.changes);
     for (const GfxRect& change : scaled.changes) {
       const GfxRect area = windowAreaOf(scaled.scaler, change);
       scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
@@ -77,11 +79,17 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
   scaled.surface = screen;
   scaled.surfacePixels = screen->pixels;
   screen->userdata = &scaled;
-  scaled.current = true;
-  if (whole) return SDL_UpdateWindowSurface(window) == 0;
   // An unchanged frame is already on the display.
-  if (scaled.updates.empty()) return true;
-  return SDL_UpdateWindowSurfaceRects(window, scaled.updates.data(), static_cast<int>(scaled.updates.size())) == 0;
+  if (!whole && scaled.updates.empty()) {
+    scaled.current = true;
+    return true;
+  }
+  const int shown = whole ? SDL_UpdateWindowSurface(window)
+                          : SDL_UpdateWindowSurfaceRects(window, scaled.updates.data(),
+                                                         static_cast<int>(scaled.updates.size()));
+  // What did not reach the display is put there whole next time.
+  scaled.current = shown == 0;
+  return scaled.current;
 }
 
 }  // namespace
@@ -92,12 +100,13 @@ FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t window
 
 void scaledWindowChanged() { scaled.current = false; }
 
-bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height) {
+bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                   const FrameChanges& changed) {
   const FrameView view = shownFrameView(width, height, screen->w, screen->h);
   if (view.width <= 0 || view.height <= 0) return false;
   const bool sameLayout = holdsFramePixels(*screen);
   if (sameLayout && view.width >= width && view.height >= height) {
-    return drawScaled(window, screen, pixels, width, height, view);
+    return drawScaled(window, screen, pixels, width, height, view, changed);
   }
   scaled.current = false;
   return stretchWithSdl(window, screen, pixels, width, height, view, sameLayout);

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#include "platform/backend.h"
 #include "platform/sdl/frame_scale.h"
 
 // Shows the whole width x height frame on the window's surface screen,
-// scaled to fit. Only what changed since the last present is scaled and put
-// on the display again; the black bars are written when the size changes.
-bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height);
+// scaled to fit. Only what changed since the last present (inside the areas
+// changed names) is scaled and put on the display again; the black bars are
+// written when the size changes.
+bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                   const FrameChanges& changed);
 // The window's size changed, or the display lost what it showed: the next
 // scaled present draws and puts it all again.
 void scaledWindowChanged();

@@ -174,14 +174,15 @@ uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost) {
   return static_cast<uint32_t*>(screen->pixels);
 }
 
-bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
+                    const FrameChanges& changed) {
   // Drawn straight into the surface: asking for the surface again could
   // replace it (after a size change) and free what was drawn.
   const bool inPlace = window.drawnIn && pixels == window.drawnIn->pixels;
   SDL_Surface* screen = inPlace ? window.drawnIn : SDL_GetWindowSurface(window.sdl);
   if (!screen) return false;
   if (!inPlace && (screen->w != frame.width || screen->h != frame.height)) {
-    return presentScaled(window.sdl, screen, pixels, frame.width, frame.height);
+    return presentScaled(window.sdl, screen, pixels, frame.width, frame.height, changed);
   }
   int height = std::min(screen->h, frame.height);
   int width = std::min(screen->w, frame.width);

@@ -183,7 +183,8 @@ uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& content
   return nullptr;
 }
 
-bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
+                    const FrameChanges& /*changed*/) {
   if (!window.open || frame.width != window.width || frame.height != window.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
