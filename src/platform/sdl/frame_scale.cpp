@@ -258,9 +258,11 @@ void changedRuns(const uint32_t* now, const uint32_t* was, int32_t width, std::v
   runs.clear();
   const int32_t blocks = (width + kBlock - 1) / kBlock;
   auto blockChanged = [&](int32_t block) {
-    const int32_t x = block * kBlock;
+    int32_t x = block * kBlock;
 #if defined(__SSE2__)
-    if (x + kBlock <= width) {
+    if (width >= kBlock) {
+      // The last block of a row reaches back into the one before it.
+      x = std::min(x, width - kBlock);
       auto same = [&](int32_t at) {
         return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + at)),
                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + at)));
@@ -292,6 +294,12 @@ void changedRuns(const uint32_t* now, const uint32_t* was, int32_t width, std::v
 
 bool closeTo(const GfxRect& area, const Run& run) {
   return run.left <= area.x2 + kChangeSlack && run.right >= area.x1 - kChangeSlack;
+}
+
+void extend(GfxRect& area, const Run& run, int32_t y) {
+  area.x1 = std::min(area.x1, run.left);
+  area.x2 = std::max(area.x2, run.right);
+  area.y2 = y;
 }
 
 }  // namespace
@@ -426,12 +434,27 @@ void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32
   for (int32_t y = within.y1; y <= within.y2; ++y) {
     const uint32_t* now = frame + static_cast<int64_t>(y) * width + left;
     uint32_t* was = shown.data() + static_cast<int64_t>(y) * width + left;
-    if (std::memcmp(now, was, static_cast<size_t>(columns) * 4) == 0) {
+    changedRuns(now, was, columns, runs);
+    if (runs.empty()) {
       changes.insert(changes.end(), open.begin(), open.end());
       open.clear();
       continue;
     }
-    changedRuns(now, was, columns, runs);
+    // Most often one stretch goes on from the row above.
+    if (runs.size() == 1 && open.size() == 1) {
+      Run run = runs[0];
+      std::memcpy(was + run.left, now + run.left, static_cast<size_t>(run.right - run.left + 1) * 4);
+      run.left += left;
+      run.right += left;
+      GfxRect& area = open[0];
+      if (closeTo(area, run)) {
+        extend(area, run, y);
+      } else {
+        changes.push_back(area);
+        area = GfxRect{run.left, y, run.right, y, false};
+      }
+      continue;
+    }
     continued.clear();
     for (Run run : runs) {
       std::memcpy(was + run.left, now + run.left, static_cast<size_t>(run.right - run.left + 1) * 4);
@@ -456,9 +479,7 @@ void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32
         continued.push_back(GfxRect{run.left, y, run.right, y, false});
         continue;
       }
-      joined->x1 = std::min(joined->x1, run.left);
-      joined->x2 = std::max(joined->x2, run.right);
-      joined->y2 = y;
+      extend(*joined, run, y);
     }
     changes.insert(changes.end(), open.begin(), open.end());
     std::swap(open, continued);
