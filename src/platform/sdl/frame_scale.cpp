@@ -143,9 +143,21 @@ void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t
   }
 }
 
-// One frame row sampled at view columns x1..x2.
-void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t x1, int32_t x2, uint32_t* out) {
+// One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
+void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t wholeScale, int32_t x1,
+                   int32_t x2, uint32_t* out) {
   const int32_t* source = columns.source.data();
+  if (wholeScale >= 1) {
+    // Whole pixels from the first one the columns touch; the first few may
+    // fall before x1.
+    thread_local std::vector<uint32_t> widened;
+    const int32_t first = x1 / wholeScale;
+    const int32_t last = x2 / wholeScale;
+    widened.resize(static_cast<size_t>(last - first + 1) * wholeScale);
+    widenRow(frameRow + first, last - first + 1, wholeScale, widened.data());
+    std::memcpy(out, widened.data() + (x1 - first * wholeScale), static_cast<size_t>(x2 - x1 + 1) * 4);
+    return;
+  }
   if (!columns.blends) {
     for (int32_t i = x1; i <= x2; ++i) *out++ = frameRow[source[i]];
     return;
@@ -193,7 +205,7 @@ const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const u
   const int slot = kept.rows[0] < kept.rows[1] ? 0 : 1;
   kept.rows[slot] = row;
   kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1));
-  sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, x1, x2,
+  sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.view.scale, x1, x2,
                 kept.pixels[slot].data());
   return kept.pixels[slot].data();
 }
