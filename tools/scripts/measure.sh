@@ -23,6 +23,14 @@
 # output.
 set -euo pipefail
 
+# The runs keep their settings (full screen, the window's size) to themselves:
+# nothing is read from the player's, and what they leave goes with the script.
+if [ -z "${TORVEL_MEASURE_SETTINGS:-}" ]; then
+  export TORVEL_MEASURE_SETTINGS=$(mktemp -d)
+  trap 'rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
+fi
+export XDG_CONFIG_HOME=$TORVEL_MEASURE_SETTINGS
+
 # Game and floor at one window size on the display already set:
 #   measure.sh --pair LABEL WINDOW IDLE_SECONDS SPIN_SECONDS BUILD
 if [ "${1:-}" = --pair ]; then
@@ -61,6 +69,7 @@ spin=${2:-40}
 video=dummy
 if command -v Xvfb >/dev/null; then
   . tools/scripts/with-xvfb.sh
+  trap 'xvfb_stop; rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
   video=x11
 fi
 
