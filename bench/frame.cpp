@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/frame_scale.h"
 #include "platform/gfx.h"
 #include "platform/bitmap_font.h"
+#include "platform/testing/test_hooks.h"
 #include "presentation/scene.h"
 #include "presentation/starfield.h"
 
@@ -187,6 +189,58 @@ void BM_WholeFrameScaled(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(window.size()) * 4);
 }
 BENCHMARK(BM_WholeFrameScaled)->ArgsProduct({{2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+struct ScaledWindowSize {
+  int32_t width, height;
+  const char* name;
+};
+const ScaledWindowSize kScaledSizes[] = {
+    {1600, 1200, "2x"}, {2400, 1800, "3x"}, {1920, 1080, "1.8x full screen"}, {1700, 1300, "2.125x"}};
+
+// The whole window scaled as large as fits (a present after a size change):
+// sharp bilinear between whole scales.
+void BM_WholeFrameScaledAsLargeAsFits(benchmark::State& state) {
+  machine();
+  const ScaledWindowSize& size = kScaledSizes[state.range(0)];
+  std::vector<uint32_t> window(size_t(size.width) * size.height);
+  const FrameView view = fitFrame(800, 600, size.width, size.height, FrameFit::AsLargeAsFits);
+  const FrameScaler scaler = makeFrameScaler(800, 600, view, size.width, size.height);
+  GfxImageInfo frame;
+  gfxImageInfo(nullptr, &frame);
+  for (auto _ : state) {
+    drawScaledFrame(scaler, frame.pixels, window.data(), size.width * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(size.name);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(window.size()) * 4);
+}
+BENCHMARK(BM_WholeFrameScaledAsLargeAsFits)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// A frame drawn and presented in a window larger than the frame, idle and
+// with the reels spinning: what changed since the last frame is found among
+// what was written, scaled and handed to the display (under the dummy video
+// driver the hand-over costs nothing). Against BM_WholeFrameScaled, what
+// scaling only the changes saves.
+void BM_ScaledWindowPresent(benchmark::State& state) {
+  Machine& m = machine();
+  const ScaledWindowSize& size = kScaledSizes[state.range(0)];
+  const bool spinning = state.range(1) != 0;
+  m.showHelpCard(false);
+  gfxSetWholeScaleSteps(false);
+  testResizeWindow(size.width, size.height);
+  for (auto _ : state) {
+    if (spinning)
+      for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    gfxLock();
+    m.draw();
+    gfxUnlock(-1, -1);
+  }
+  testResizeWindow(800, 600);
+  gfxSetWholeScaleSteps(true);
+  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle"));
+  m.showHelpCard(true);
+}
+BENCHMARK(BM_ScaledWindowPresent)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_RecolourHudFont(benchmark::State& state) {
   Machine& m = machine();

@@ -1,17 +1,21 @@
 // The floor a frame of the game is measured against: a minimal SDL program
-// that opens the window the way the game does (same hints, size, flags,
-// surface upload) and presents plain black frames at 60 a second, paced like
-// the game's loop: a frame when one is due, otherwise a 1 ms sleep, with the
-// events read on every pass. Prints its processor use in the same form as
-// torvel-measure.
+// that opens the window the way the game does (same hints, flags, surface
+// upload), at the game's size or at the size of the scaled window being
+// measured, and presents plain black frames of the window's whole size at 60
+// a second, paced like the game's loop: a frame when one is due, otherwise a
+// 1 ms sleep, with the events read on every pass. Prints its processor use
+// in the same form as torvel-measure.
 //
-//   bench_present_floor [SECONDS [SETTLE_SECONDS]]     (defaults 20 and 1)
+//   bench_present_floor [SECONDS [SETTLE_SECONDS [WINDOW]]]
+//     defaults 20, 1 and 800x600; WINDOW is WIDTHxHEIGHT or "full" (full
+//     screen on the desktop's size, which needs a window manager)
 #include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -27,14 +31,29 @@ double cpuSeconds() {
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-SDL_Window* openWindow() {
+struct WindowAsked {
+  int width = 800;
+  int height = 600;
+  bool fullScreen = false;
+};
+
+bool readWindowAsked(const char* text, WindowAsked& asked) {
+  if (std::strcmp(text, "full") == 0) {
+    asked.fullScreen = true;
+    return true;
+  }
+  return std::sscanf(text, "%dx%d", &asked.width, &asked.height) == 2 && asked.width > 0 && asked.height > 0;
+}
+
+SDL_Window* openWindow(const WindowAsked& asked) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-  return SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
-                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP);
+  return SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.width, asked.height,
+                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP |
+                              (asked.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
 }
 
 }  // namespace
@@ -42,7 +61,12 @@ SDL_Window* openWindow() {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
   const double settle = argc > 2 ? std::atof(argv[2]) : 1.0;
-  SDL_Window* window = openWindow();
+  WindowAsked asked;
+  if (argc > 3 && !readWindowAsked(argv[3], asked)) {
+    std::fprintf(stderr, "present floor: WINDOW is WIDTHxHEIGHT or full, not %s\n", argv[3]);
+    return 2;
+  }
+  SDL_Window* window = openWindow(asked);
   if (!window || !SDL_GetWindowSurface(window)) {
     std::fprintf(stderr, "present floor: no window: %s\n", SDL_GetError());
     return 1;
@@ -78,8 +102,12 @@ int main(int argc, char** argv) {
     }
   }
   const double wall = since(measuredFrom);
+  int shownWidth = 0;
+  int shownHeight = 0;
+  SDL_GetWindowSize(window, &shownWidth, &shownHeight);
   std::printf("floor: %.1f s, %lld frames, %.2f frames/s, CPU %.1f %% of one core\n", wall, frames,
               static_cast<double>(frames) / wall, 100.0 * (cpuSeconds() - cpuFrom) / wall);
+  std::printf("floor window: %dx%d\n", shownWidth, shownHeight);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;

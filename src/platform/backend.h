@@ -30,11 +30,18 @@ void backendCloseWindow();
 // changed back at once), it was exposed, it went in or out of full screen, or
 // the buffer is a new one (even at the old address).
 uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost);
+// The areas of the frame written since the last present that reached the
+// screen (inclusive corners, inside the frame), or all of it.
+struct FrameChanges {
+  bool all = true;
+  std::vector<GfxRect> areas;
+};
 // Shows rows firstRow..lastRow of frame, whose pixels are at pixels: the
 // frame's own vector or the buffer backendBeginFrame gave (-1, -1: all rows;
-// out-of-range rows are clipped). Returns false when nothing reached the
-// screen.
-bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow);
+// out-of-range rows are clipped). A window that shows the frame scaled may
+// show only what changed. Returns false when nothing reached the screen.
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
+                    const FrameChanges& changed);
 // Reads pending window events into the input state (platform_input.h). May be
 // called from any thread and very often: it does its own thread check and
 // rate limiting.
@@ -54,6 +61,9 @@ void backendSetKeptOnTop(bool onTop);
 void backendAnnounce(const std::string& text);
 // Whether the player asked the display for less motion; any thread may ask.
 bool backendReducedMotion();
+// How a window larger than the frame shows it from the next frame on: the
+// largest whole scale, or as large as fits (gfxSetWholeScaleSteps).
+void backendSetWholeScaleSteps(bool wholeSteps);
 // Sets the title the open window shows; reads it back.
 void backendSetTitle(const std::string& title);
 std::string backendWindowTitle();

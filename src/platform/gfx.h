@@ -46,7 +46,9 @@ struct GfxImageInfo {
   uint32_t* pixels = nullptr;  // first pixel
 };
 // Describes an image, or the window surface for nullptr; returns 0 when there
-// is nothing to describe (no window yet).
+// is nothing to describe (no window yet). The window is drawn into through
+// the drawing operations only: a window that shows the frame scaled puts on
+// the display again only what they wrote since the last frame.
 int gfxImageInfo(GfxImage* image, GfxImageInfo* info);
 
 // Writes the BMP picture at path into the top-left of image (window surface
@@ -121,9 +123,8 @@ std::string gfxWindowTitle();
 // Frames presented to the screen so far.
 int64_t gfxPresentCount();
 // Switches between full screen and the window. Either way, and in a window
-// the player has resized, the unchanged frame shows scaled to fit: the
-// largest whole scale, centred on black, smooth only below 1x; the mouse
-// reads in frame pixels.
+// the player has resized, the unchanged frame shows scaled to fit, centred
+// on black, smooth below 1x; the mouse reads in frame pixels.
 void gfxToggleFullScreen();
 // Hands what the game just said (a ticker message, the win banner) to the
 // page's live region for a screen reader; nothing on the desktop, where
@@ -132,6 +133,14 @@ void gfxAnnounce(const std::string& text);
 // True while the player has asked for less motion (the page's
 // prefers-reduced-motion); never on the desktop. Any thread may ask.
 bool gfxReducedMotion();
+// How the frame is scaled to fit a larger window or screen, from the next
+// frame on. Whole steps (the default): the largest whole scale. Otherwise as
+// large as fits, keeping its shape: between whole scales the frame is blown
+// up by whole pixels to the next whole multiple, then smoothly down to the
+// size shown, so its pixels stay crisp (1.8x on 1920 x 1080). Kept across
+// windows; may be set before the window opens.
+void gfxSetWholeScaleSteps(bool wholeSteps);
+bool gfxWholeScaleSteps();
 
 // Nestable frame lock; the outermost unlock presents the window surface.
 // firstRow/lastRow of -1, -1 mean all rows.

@@ -25,10 +25,12 @@ struct WindowCore {
   std::vector<GfxRect> damage;  // written since gfxTakeWindowDamage
   bool damagedAll = true;
   int64_t epoch = 0;  // counts the times the window's pixels were lost
+  FrameChanges unpresented;     // written since the last present, direct writes too
   std::string title;
   std::string error;
   int lockDepth = 0;
   bool exitHookRegistered = false;
+  bool wholeScaleSteps = true;  // how a larger window shows the frame
 };
 
 WindowCore core;
@@ -63,6 +65,20 @@ constexpr size_t kDamageLimit = 4096;
 void damageAll() {
   core.damage.clear();
   core.damagedAll = true;
+  core.unpresented.areas.clear();
+  core.unpresented.all = true;
+}
+
+void noteUnpresented(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  FrameChanges& changes = core.unpresented;
+  if (changes.all) return;
+  if (changes.areas.size() >= kDamageLimit) {
+    changes.areas.clear();
+    changes.all = true;
+    return;
+  }
+  changes.areas.push_back(GfxRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+                                  static_cast<int32_t>(y2), false});
 }
 
 // Nothing the window held can be relied on: a new epoch.
@@ -96,6 +112,7 @@ int gfxOpenWindow(int32_t width, int32_t height, int32_t /*bitsPerPixel*/, int32
     return 0;
   }
   if (!backendOpenWindow(width, height, onTop, core.title, core.error)) return 0;
+  backendSetWholeScaleSteps(core.wholeScaleSteps);
   core.surface.width = width;
   core.surface.height = height;
   core.surface.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
@@ -155,7 +172,11 @@ void gfxLock() {
 void gfxUnlock(int32_t firstRow, int32_t lastRow) {
   if (!windowOpen.load() || core.lockDepth == 0) return;
   if (--core.lockDepth > 0) return;
-  if (backendPresent(core.surface, core.pixels, firstRow, lastRow)) presents.fetch_add(1);
+  if (backendPresent(core.surface, core.pixels, firstRow, lastRow, core.unpresented)) {
+    presents.fetch_add(1);
+    core.unpresented.areas.clear();
+    core.unpresented.all = false;
+  }
   inputPump();
 }
 
@@ -190,9 +211,17 @@ void gfxAnnounce(const std::string& text) {
 }
 
 bool gfxReducedMotion() { return backendReducedMotion(); }
+void gfxSetWholeScaleSteps(bool wholeSteps) {
+  core.wholeScaleSteps = wholeSteps;
+  if (windowOpen.load()) backendSetWholeScaleSteps(wholeSteps);
+}
+
+bool gfxWholeScaleSteps() { return core.wholeScaleSteps; }
 
 void noteImageWritten(const GfxImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (&image != &core.surface || core.damagedAll) return;
+  if (&image != &core.surface) return;
+  noteUnpresented(x1, y1, x2, y2);
+  if (core.damagedAll) return;
   if (core.damage.size() >= kDamageLimit) {
     damageAll();
     return;

@@ -5,7 +5,7 @@ and with one that goes away), Alt+Enter as a quick chord, the window's icon,
 and the installed
 package.
 
-    e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR]
+    e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR] [--fitted-game PATH]
 
 Same display rules as e2e_game.py; the window scenario starts a private,
 larger X server with a window manager, since full screen needs one."""
@@ -459,6 +459,79 @@ def installed_game(args, check_package=True):
     """Builds the .deb with cpack, unpacks it with dpkg-deb -x into a scratch
     root and gives the installed program's path. check_package also holds the
     package to what it must contain, to lintian and to desktop-file-validate."""
+def scenario_full_screen_fills(args, display, scene):
+    """As large as fits, full screen on 1920 x 1080 shows the frame 1.8 times
+    as large, 1440 x 1080 centred on black bars, sharp bilinear; a click
+    lands where the frame shows."""
+    display.close()
+    with (Display(screen="1920x1080x24") as big, window_manager(big),
+          Game(args.fitted_game, args.data, big, silent_ambience=True) as game):
+        game.wait_window()
+        player = Player(game, scene)
+        player.wait_hud()
+        frame = game.screenshot()
+        check((frame.width, frame.height) == tuple(facts().screen), "the window opened at %dx%d" % (frame.width, frame.height))
+
+        game.key(facts().comforts["full_screen"])
+        wait_for(lambda: window_size(game) == (1920, 1080), 10, 0.1, "the window to fill the screen")
+        scale, left = 1.8, 240  # 1080 / 600; (1920 - 1440) / 2
+
+        def shown_at(fx, fy):
+            return left + int((fx + 0.5) * scale), int((fy + 0.5) * scale)
+
+        # Sharp bilinear shows under a frame pixel's centre a blend of it and
+        # its neighbours: each channel between their least and their most.
+        # Points whose neighbours are alike, and not black as the bars and the
+        # background are, pin the frame's place: on the buttons, the coin
+        # slot, the speaker, the cabinet's left side and its base (the last
+        # rows), which stand still and hide the stars.
+        still = list(facts().buttons.values()) + [(150, 500, 60, 75), (590, 500, 60, 75), (114, 140, 16, 420),
+                                                  (110, 586, 580, 14)]
+        points = []
+        for x, y, width, height in still:
+            for fx in range(x + 1, min(x + width, 799), 2):
+                for fy in range(y + 1, min(y + height, 599), 2):
+                    around = [frame.pixel(fx + dx, fy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+                    low = [min(c[k] for c in around) for k in range(3)]
+                    high = [max(c[k] for c in around) for k in range(3)]
+                    if max(high) > 40 and all(h - l <= 48 for l, h in zip(low, high)):
+                        points.append((fx, fy, low, high))
+        check(len(points) >= 50, "only %d frame points to compare" % len(points))
+
+        def wrong_points(shot):
+            return [(fx, fy) for fx, fy, low, high in points
+                    if any(not low[k] - 1 <= shot.pixel(*shown_at(fx, fy))[k] <= high[k] + 1 for k in range(3))]
+
+        def shot_at_scale():
+            shot = game.screenshot()
+            return shot if not wrong_points(shot) else None
+
+        try:
+            shot = wait_for(shot_at_scale, 10, 0.2, "the frame at 1.8x")
+        except AssertionError:
+            wrong = wrong_points(game.screenshot())
+            raise Failure("%d of %d frame points not where 1.8x shows them, e.g. %s" % (len(wrong), len(points), wrong[:5]))
+        check((shot.width, shot.height) == (1920, 1080), "full screen shot %dx%d" % (shot.width, shot.height))
+        bars = [(x, y) for x in (0, 120, left - 1, left + 1440, 1800, 1919) for y in (0, 540, 1079)]
+        not_black = [(x, y) for x, y in bars if shot.pixel(x, y) != BLACK]
+        check(not not_black, "the bars are not black at %s" % not_black)
+        print("full screen: %d frame points at 1.8x, bars black" % len(points))
+
+        # A click on the coin button as it shows, then back to the window.
+        game.click(*shown_at(*facts().button_centre("coin")))
+        player.coins += 1
+        game.key(facts().comforts["full_screen"])
+        wait_for(lambda: window_size(game) == tuple(facts().screen), 10, 0.1, "the window back at 800x600")
+        player.wait_hud()
+        print("the coin button took a click at 1.8x")
+        game.escape(2.5)
+
+
+@contextlib.contextmanager
+def installed_game(args, check_package=True):
+    """Builds the .deb with cpack, unpacks it with dpkg-deb -x into a scratch
+    root and gives the installed program's path. check_package also holds the
+    package to what it must contain, to lintian and to desktop-file-validate."""
     if shutil.which("cpack") is None or shutil.which("dpkg-deb") is None:
         raise unavailable("cpack or dpkg-deb is missing")
     scratch = tempfile.mkdtemp(prefix="torvel-package-")
@@ -543,7 +616,10 @@ SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name
 
 
 def main():
-    return e2e_game.main(SCENARIOS, lambda parser: parser.add_argument("--build", help="the build folder, for cpack"))
+    def more_arguments(parser):
+        parser.add_argument("--build", help="the build folder, for cpack")
+        parser.add_argument("--fitted-game", help="the game scaling as large as fits, for full_screen_fills")
+    return e2e_game.main(SCENARIOS, more_arguments)
 
 
 if __name__ == "__main__":

@@ -106,4 +106,55 @@ TEST(Present, ASizeChangeUndoneAtOnceStartsANewEpoch) {
   gfxCloseWindow();
 }
 
+// As large as fits, a frame that changes in a few places is scaled there
+// only; the display must still show what a full rescale of it would, also
+// when the window went to another size and back between two frames.
+TEST(Present, AsLargeAsFitsTheDisplayShowsTheWholeRescaleOfEachFrame) {
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  gfxSetWholeScaleSteps(false);
+  struct Step {
+    const char* what;
+    int32_t width, height;
+    bool resizedAway;  // to 800 x 600 and back, with no frame between
+    int32_t boxes;     // boxes drawn over the last frame; -1 the whole pattern
+  };
+  const Step steps[] = {
+      {"1.8x, first frame", 1920, 1080, false, -1},
+      {"1.8x, a few boxes", 1920, 1080, false, 3},
+      {"1.8x, nothing changed", 1920, 1080, false, 0},
+      {"1.8x, away and back", 1920, 1080, true, 2},
+      {"2.125x", 1700, 1300, false, 4},
+      {"2x", 1600, 1200, false, 5},
+  };
+  int32_t frame = 0;
+  for (const Step& step : steps) {
+    if (step.resizedAway) testResizeWindow(800, 600);
+    testResizeWindow(step.width, step.height);
+    const int64_t presented = gfxPresentCount();
+    gfxLock();
+    if (step.boxes < 0) drawPattern(++frame);
+    for (int32_t box = 0; box < step.boxes; ++box) {
+      const float x = float(37 + box * 151), y = float(11 + box * 113);
+      gfxBox(nullptr, x, y, x + 20 + box, y + 3 * box, 0x00FF8000u + uint32_t(box), GfxBoxStyle::Filled, false);
+    }
+    gfxUnlock(-1, -1);
+    EXPECT_EQ(gfxPresentCount(), presented + 1) << step.what;
+    GfxImageInfo info;
+    ASSERT_EQ(gfxImageInfo(nullptr, &info), 1);
+    const FrameView view = fitFrame(800, 600, step.width, step.height, FrameFit::AsLargeAsFits);
+    std::vector<uint32_t> expected(size_t(step.width) * step.height);
+    drawScaledFrame(info.pixels, 800, 600, view, expected.data(), step.width, step.height, step.width * 4);
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> shown = testDisplayedPixels(&width, &height);
+    ASSERT_EQ(width, step.width);
+    ASSERT_EQ(height, step.height);
+    size_t wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != (expected[i] & 0xFFFFFFu);
+    EXPECT_EQ(wrong, 0u) << step.what;
+  }
+  gfxSetWholeScaleSteps(true);
+  gfxCloseWindow();
+}
+
 }  // namespace

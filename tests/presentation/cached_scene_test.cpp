@@ -17,6 +17,7 @@
 #include "game/machine_layout.h"
 #include "game/pay_table.h"
 #include "game/ticker_queue.h"
+#include "platform/sdl/frame_scale.h"
 #include "platform/testing/test_hooks.h"
 #include "presentation/overlays.h"
 #include "presentation/scene.h"
@@ -236,29 +237,28 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   void setCard(int32_t n) {
     if (GetParam().card == Card::ComesAndGoes) state.helpShownAt = n % 5 < 2 ? clockSeconds() : 0.0;
   }
-};
 
-TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
-  const CachedSceneCase& c = GetParam();
-  if (c.machine != Machine::Missing) paintMachineWithHoles(*state.imgMachine, c.machine == Machine::WithHoles);
-  state.betLines = c.betLines;
-  if (c.banner) {
-    state.bannerMode = 1;
-    state.lastWin = 1000;
-    state.bannerUntil = kNow + 1.7;
+  // The case's machine, bet, banner, card and messages.
+  void prepareRun() {
+    const CachedSceneCase& c = GetParam();
+    if (c.machine != Machine::Missing) paintMachineWithHoles(*state.imgMachine, c.machine == Machine::WithHoles);
+    state.betLines = c.betLines;
+    if (c.banner) {
+      state.bannerMode = 1;
+      state.lastWin = 1000;
+      state.bannerUntil = kNow + 1.7;
+    }
+    if (c.card == Card::Once) state.helpShownAt = kNow - 6.5;
+    // Messages that change every few seconds, or the jackpot line.
+    state.tickerDroppedAt = 0.0;
+    if (c.banner) {
+      tickerAppend(state, "Shown for three seconds");
+      tickerAppend(state, "Then this one");
+    }
   }
-  if (c.card == Card::Once) state.helpShownAt = kNow - 6.5;
-  // Messages that change every few seconds, or the jackpot line.
-  state.tickerDroppedAt = 0.0;
-  if (c.banner) {
-    tickerAppend(state, "Shown for three seconds");
-    tickerAppend(state, "Then this one");
-  }
-  if (c.onWindow) {
-    ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
-  }
-  // Through four sign phases, the banner's end and the card's.
-  for (int32_t n = 0; n < kFrames; ++n) {
+
+  // Frame n, through four sign phases, the banner's end and the card's.
+  void advanceTo(int32_t n) {
     testSetClock(kNow + 0.3 * n);
     setCard(n);
     // The reels move on every third frame and stand still between; on some
@@ -268,6 +268,17 @@ TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
     // The read-out and the jackpot change now and then.
     state.coins = 100 + n / 4;
     state.jackpot = 1000 + n / 3;
+  }
+};
+
+TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
+  const CachedSceneCase& c = GetParam();
+  prepareRun();
+  if (c.onWindow) {
+    ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  }
+  for (int32_t n = 0; n < kFrames; ++n) {
+    advanceTo(n);
     const int32_t bannerBefore = state.bannerMode;
     const std::string tickerBefore = state.tickerText;
     const double droppedBefore = state.tickerDroppedAt;
@@ -322,6 +333,48 @@ INSTANTIATE_TEST_SUITE_P(
                         true, Card::ComesAndGoes, true, 2, false, false},
         CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true,
                         true}),
+    [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
+
+// A window that shows the frame scaled puts on the display again only what
+// the drawing wrote since the last frame: every frame it shows, whatever the
+// composer drew or left, must be the whole frame scaled. The rules' side
+// between frames is left out: what is compared is the display.
+struct ScaledWindowFixture : CachedSceneFixture {};
+
+TEST_P(ScaledWindowFixture, EveryFrameShowsTheWholeFrameScaled) {
+  prepareRun();
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  gfxSetWholeScaleSteps(false);
+  testResizeWindow(1920, 1080);
+  const FrameView view = fitFrame(kScreenWidth, kScreenHeight, 1920, 1080, FrameFit::AsLargeAsFits);
+  const FrameScaler scaler = makeFrameScaler(kScreenWidth, kScreenHeight, view, 1920, 1080);
+  std::vector<uint32_t> expectedShown(size_t(1920) * 1080);
+  for (int32_t n = 0; n < kFrames; ++n) {
+    advanceTo(n);
+    const std::vector<uint32_t> pixels = composed(n);
+    drawScaledFrame(scaler, pixels.data(), expectedShown.data(), 1920 * 4);
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shown = testDisplayedPixels(&width, &height);
+    ASSERT_EQ(width, 1920);
+    ASSERT_EQ(height, 1080);
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != (expectedShown[i] & 0xFFFFFFu);
+    ASSERT_EQ(differ, 0u) << GetParam().name << " frame " << n;
+  }
+  gfxSetWholeScaleSteps(true);
+  gfxCloseWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ScaledWindowFixture,
+    ::testing::Values(
+        CachedSceneCase{"window, machine with holes, banner and help card", Machine::WithHoles, true, Card::Once,
+                        true, 3, false, false},
+        CachedSceneCase{"window, overlays and the help card", Machine::WithHoles, true, Card::ComesAndGoes, true, 2,
+                        false, true},
+        CachedSceneCase{"window, missing machine picture", Machine::Missing, false, Card::None, true, 2, false, false},
+        CachedSceneCase{"window, machine over the HUD, banner and help card coming and going", Machine::OverTheHud,
+                        true, Card::ComesAndGoes, true, 2, false, false}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -1,14 +1,20 @@
-// The game's own runGame with a measuring thread beside it: how long until
-// the first frame is presented, frames per second, processor use while idle
-// and while the reels spin (from /proc/self/stat), and peak resident memory.
+// The game's own loop (hostInit, hostFrame, hostShutdown) with a measuring
+// thread beside it: how long until the first frame is presented, frames per
+// second, processor use while idle and while the reels spin (from
+// /proc/self/stat), and peak resident memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
-//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS]]     (defaults 20 and 40)
+//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW [FIT]]]]
+//     defaults 20, 40, the frame's own size and "whole"; WINDOW is
+//     WIDTHxHEIGHT, the window resized as a window manager would, or "full"
+//     for full screen (which needs a window manager); FIT is "whole" (whole
+//     steps) or "fit" (as large as fits)
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,14 +119,54 @@ void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
   testSetKey(kQuitKey, true);
 }
 
+struct WindowAsked {
+  int32_t width = 0;  // 0: as the game opens it
+  int32_t height = 0;
+  bool fullScreen = false;
+};
+
+bool readWindowAsked(const char* text, WindowAsked& asked) {
+  if (std::strcmp(text, "full") == 0) {
+    asked.fullScreen = true;
+    return true;
+  }
+  return std::sscanf(text, "%dx%d", &asked.width, &asked.height) == 2 && asked.width > 0 && asked.height > 0;
+}
+
+// The window is changed on the loop's own thread, before the first frame.
+void applyWindowAsked(const WindowAsked& asked) {
+  if (asked.fullScreen) gfxToggleFullScreen();
+  if (asked.width > 0) testResizeWindow(asked.width, asked.height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Clock::time_point started = Clock::now();
   const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 20.0;
   const double spinSeconds = argc > 2 ? std::atof(argv[2]) : 40.0;
+  WindowAsked asked;
+  if (argc > 3 && !readWindowAsked(argv[3], asked)) {
+    std::fprintf(stderr, "torvel-measure: WINDOW is WIDTHxHEIGHT or full, not %s\n", argv[3]);
+    return 2;
+  }
+  const char* fit = argc > 4 ? argv[4] : "whole";
+  if (std::strcmp(fit, "whole") != 0 && std::strcmp(fit, "fit") != 0) {
+    std::fprintf(stderr, "torvel-measure: FIT is whole or fit, not %s\n", fit);
+    return 2;
+  }
+  gfxSetWholeScaleSteps(std::strcmp(fit, "whole") == 0);
+  Host host;
+  if (!hostInit(host)) return 1;
+  applyWindowAsked(asked);
   std::thread meter(run, started, idleSeconds, spinSeconds);
-  const int status = runGame();
+  while (hostFrame(host)) {
+  }
+  int32_t shownWidth = 0;
+  int32_t shownHeight = 0;
+  testDisplayedPixels(&shownWidth, &shownHeight);
+  std::fprintf(stderr, "window: %dx%d\n", shownWidth, shownHeight);
+  hostShutdown(host);
   meter.join();
-  return status;
+  return 0;
 }

@@ -11,12 +11,56 @@
 # sound (SOUND_PRESSES presses of F1, default 60) and Escape to exit (EXITS
 # runs, default 16) of the game and of the plain SDL floors beside it
 # (bench/floor/key_sound_floor.cpp, escape_floor.cpp), with their ratios
-# (floor_latency.py).
+# (floor_latency.py). Last, each scale in SCALES (default "2x 3x full") runs
+# the game and a floor of the same window size side by side again, each pair
+# on an X server of its own: 2x (1600 x 1200) and 3x (2400 x 1800) windows on
+# a 2400 x 1800 screen, and full screen on a 1920 x 1080 one (with openbox,
+# as the floor's full screen needs a window manager), where the frame is
+# scaled as large as fits: 1.8x.
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
 # output.
 set -euo pipefail
+
+# The runs keep their settings (full screen, the window's size) to themselves:
+# nothing is read from the player's, and what they leave goes with the script.
+if [ -z "${TORVEL_MEASURE_SETTINGS:-}" ]; then
+  export TORVEL_MEASURE_SETTINGS=$(mktemp -d)
+  trap 'rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
+fi
+export XDG_CONFIG_HOME=$TORVEL_MEASURE_SETTINGS
+
+# Game and floor at one window size on the display already set:
+#   measure.sh --pair LABEL WINDOW IDLE_SECONDS SPIN_SECONDS BUILD
+if [ "${1:-}" = --pair ]; then
+  label=$2 window=$3 idle=$4 spin=$5 build=$6
+  manager_pid=
+  if [ "$window" = full ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    manager_pid=$!
+    sleep 0.5
+  fi
+  floor=$(mktemp)
+  log=$(mktemp)
+  cd "$build"
+  SDL_VIDEODRIVER=x11 "$build/bench/bench_present_floor" "$((idle + spin))" 1 "$window" >"$floor" 2>&1 &
+  floor_pid=$!
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" fit \
+    >/dev/null 2>"$log" || true
+  wait "$floor_pid" || true
+  [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; }
+  cpu() { sed -n "s/^$1: .*CPU \([0-9.]*\) % of one core$/\1/p" "$2"; }
+  size() { sed -n "s/^$1: \([0-9]*x[0-9]*\)$/\1/p" "$2"; }
+  awk -v l="$label" -v gw="$(size window "$log")" -v fw="$(size 'floor window' "$floor")" \
+      -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning "$log")" 'BEGIN {
+    printf "%s: game window %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, fw, i, s, f
+    if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
+  }'
+  rm -f "$floor" "$log"
+  exit 0
+fi
+
 idle=${1:-20}
 spin=${2:-40}
 . "$(dirname "$0")/build-targets.sh" torvel-measure bench_present_floor bench_key_sound_floor bench_escape_floor \
@@ -25,6 +69,7 @@ spin=${2:-40}
 video=dummy
 if command -v Xvfb >/dev/null; then
   . tools/scripts/with-xvfb.sh
+  trap 'xvfb_stop; rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
   video=x11
 fi
 
@@ -70,4 +115,23 @@ if [ "$video" = x11 ]; then
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   python3 "$root/tools/scripts/floor_latency.py" "$build" "${SOUND_PRESSES:-60}" "${EXITS:-16}" || true
+fi
+
+if [ "$video" = x11 ]; then
+  for scale in ${SCALES-2x 3x full}; do
+    case $scale in
+      2x) screen=2400x1800x24 window=1600x1200 ;;
+      3x) screen=2400x1800x24 window=2400x1800 ;;
+      full)
+        screen=1920x1080x24 window=full
+        if ! command -v openbox >/dev/null; then
+          echo "full screen: skipped, openbox is missing (tools/debian-packages-test.txt lists it)"
+          continue
+        fi
+        ;;
+      *) echo "measure.sh: no scale $scale (2x, 3x or full)" >&2; continue ;;
+    esac
+    "$root/tools/scripts/with-xvfb.sh" --screen "$screen" "$root/tools/scripts/measure.sh" --pair "$scale" "$window" \
+      "$idle" "$spin" "$build" || echo "$scale: not measured"
+  done
 fi

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;
 
 uint32_t* rowOf(uint32_t* pixels, int32_t pitch, int32_t y) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<int64_t>(y) * pitch);
@@ -50,21 +51,284 @@ void finishStreaming() {
 #endif
 }
 
+// p towards q by weight / 256 in each of the four bytes, rounded; two bytes
+// at a time, each in 16 bits that the sum never overflows.
+uint32_t blend(uint32_t p, uint32_t q, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t redBlue = ((p & 0x00FF00FFu) * keep + (q & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+  const uint32_t alphaGreen = ((p >> 8) & 0x00FF00FFu) * keep + ((q >> 8) & 0x00FF00FFu) * weight + 0x00800080u;
+  return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+}
+
+#if defined(__SSE2__)
+// blend for two pixels a half: the bytes widened to 16 bits, with their
+// weights lane by lane. The same sums and rounding as blend.
+__m128i blendHalves(__m128i p, __m128i q, __m128i weightLow, __m128i weightHigh) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  auto one = [&](__m128i a, __m128i b, __m128i weight) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, weight)), _mm_mullo_epi16(b, weight));
+    return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+  };
+  const __m128i low = one(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), weightLow);
+  const __m128i high = one(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), weightHigh);
+  return _mm_packus_epi16(low, high);
+}
+#endif
+
+// Two sampled rows blended by one weight into out.
+void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lanes = _mm_set1_epi16(static_cast<int16_t>(weight));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blendHalves(p, q, lanes, lanes));
+  }
+#endif
+  for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
+}
+
+// Window positions 0..shown-1 sampling frame pixels 0..size-1 through the
+// frame blown up to the next whole multiple: each position's centre is
+// mapped onto the blown-up frame and blended between the two blown-up
+// pixels around it, which are the same frame pixel except at the seams.
+AxisSamples sampleAxis(int32_t size, int32_t shown) {
+  AxisSamples axis;
+  const int64_t whole = std::max<int64_t>(1, (int64_t{shown} + size - 1) / size);
+  const int64_t blownUp = whole * size;
+  const int64_t twice = 2 * int64_t{shown};  // positions in halves of a window pixel
+  axis.source.resize(static_cast<size_t>(shown));
+  axis.neighbour.resize(static_cast<size_t>(shown));
+  axis.weight.resize(static_cast<size_t>(shown));
+  axis.nextPixelLanes.reserve(8 * static_cast<size_t>(shown));
+  axis.readsLastPixelFrom = shown;
+  axis.firstUse.assign(static_cast<size_t>(size), shown);
+  axis.lastUse.assign(static_cast<size_t>(size), -1);
+  for (int32_t i = 0; i < shown; ++i) {
+    // Left blown-up pixel centre at or before the position's centre, in
+    // units of 1 / twice of a blown-up pixel.
+    const int64_t at = std::max<int64_t>(0, (2 * int64_t{i} + 1) * blownUp - shown);
+    const int64_t left = at / twice;
+    const int64_t right = std::min(left + 1, blownUp - 1);
+    const auto source = static_cast<int32_t>(left / whole);
+    auto neighbour = static_cast<int32_t>(right / whole);
+    uint16_t weight = 0;
+    if (neighbour != source) weight = static_cast<uint16_t>(((at % twice) * 256 + shown) / twice);
+    if (weight == 0) neighbour = source;
+    axis.source[static_cast<size_t>(i)] = source;
+    axis.neighbour[static_cast<size_t>(i)] = neighbour;
+    axis.weight[static_cast<size_t>(i)] = weight;
+    axis.nextPixelLanes.insert(axis.nextPixelLanes.end(), 4, static_cast<uint16_t>(256 - weight));
+    axis.nextPixelLanes.insert(axis.nextPixelLanes.end(), 4, weight);
+    axis.blends = axis.blends || weight != 0;
+    if (source == size - 1) axis.readsLastPixelFrom = std::min(axis.readsLastPixelFrom, i);
+    for (const int32_t used : {source, neighbour}) {
+      axis.firstUse[static_cast<size_t>(used)] = std::min(axis.firstUse[static_cast<size_t>(used)], i);
+      axis.lastUse[static_cast<size_t>(used)] = std::max(axis.lastUse[static_cast<size_t>(used)], i);
+    }
+  }
+  return axis;
+}
+
+// Positions first..last of the view that read frame pixels from..to of one axis.
+void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t& first, int32_t& last) {
+  first = static_cast<int32_t>(axis.source.size());
+  last = -1;
+  for (int32_t s = std::max(from, 0); s <= to && s < static_cast<int32_t>(axis.firstUse.size()); ++s) {
+    first = std::min(first, axis.firstUse[static_cast<size_t>(s)]);
+    last = std::max(last, axis.lastUse[static_cast<size_t>(s)]);
+  }
+}
+
+// One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
+void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t wholeScale, int32_t x1,
+                   int32_t x2, uint32_t* out) {
+  const int32_t* source = columns.source.data();
+  if (wholeScale >= 1) {
+    // Whole pixels from the first one the columns touch; the first few may
+    // fall before x1.
+    thread_local std::vector<uint32_t> widened;
+    const int32_t first = x1 / wholeScale;
+    const int32_t last = x2 / wholeScale;
+    widened.resize(static_cast<size_t>(last - first + 1) * wholeScale);
+    widenRow(frameRow + first, last - first + 1, wholeScale, widened.data());
+    std::memcpy(out, widened.data() + (x1 - first * wholeScale), static_cast<size_t>(x2 - x1 + 1) * 4);
+    return;
+  }
+  if (!columns.blends) {
+    for (int32_t i = x1; i <= x2; ++i) *out++ = frameRow[source[i]];
+    return;
+  }
+  int32_t i = x1;
+#if defined(__SSE2__)
+  // Each position reads its source pixel and the next one in one load and
+  // blends them; where the weight is 0 the next pixel counts for nothing.
+  // The last frame pixel has no next one in the row.
+  const int32_t pairedEnd = std::min(x2 + 1, columns.readsLastPixelFrom);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const auto* lanes = reinterpret_cast<const __m128i*>(columns.nextPixelLanes.data());
+  auto weighed = [&](int32_t at) {
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameRow + source[at]));
+    return _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), _mm_loadu_si128(lanes + at));
+  };
+  auto twoPixels = [&](int32_t at) {
+    const __m128i first = weighed(at);
+    const __m128i second = weighed(at + 1);
+    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+    return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+  };
+  for (; i + 4 <= pairedEnd; i += 4, out += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(twoPixels(i), twoPixels(i + 2)));
+  }
+#endif
+  const int32_t* neighbour = columns.neighbour.data();
+  for (; i <= x2; ++i) *out++ = blend(frameRow[source[i]], frameRow[neighbour[i]], columns.weight[static_cast<size_t>(i)]);
+}
+
+// Frame rows sampled across the view's columns, the last two kept: the rows
+// of the view read their frame rows in order, two at most at a time.
+struct SampledRows {
+  int32_t width = 0;
+  int32_t rows[2] = {-1, -1};
+  std::vector<uint32_t> pixels[2];
+};
+
+const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const uint32_t* frame, int32_t row,
+                           int32_t x1, int32_t x2) {
+  for (int slot = 0; slot < 2; ++slot)
+    if (kept.rows[slot] == row) return kept.pixels[slot].data();
+  // The older row goes: rows only move down.
+  const int slot = kept.rows[0] < kept.rows[1] ? 0 : 1;
+  kept.rows[slot] = row;
+  kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1));
+  sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.view.scale, x1, x2,
+                kept.pixels[slot].data());
+  return kept.pixels[slot].data();
+}
+
+// View rows y1..y2 over view columns x1..x2 written into the window.
+void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
+                uint32_t* window, int32_t dstPitch) {
+  thread_local SampledRows kept;
+  kept.rows[0] = kept.rows[1] = -1;
+  const int32_t count = x2 - x1 + 1;
+  for (int32_t y = y1; y <= y2; ++y) {
+    const size_t at = static_cast<size_t>(y);
+    uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
+    const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
+    const uint16_t weight = scaler.rows.weight[at];
+    if (weight == 0) {
+      std::memcpy(out, upper, static_cast<size_t>(count) * 4);
+    } else {
+      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count);
+    }
+  }
+}
+
+void drawWholeScale(const FrameScaler& scaler, const uint32_t* frame, uint32_t* window, int32_t dstPitch) {
+  const FrameView& view = scaler.view;
+  const int32_t scale = view.scale;
+  // The view is inside the window by construction; clip anyway for odd sizes.
+  const int32_t rows = std::max(0, std::min(scaler.frameHeight, (scaler.windowHeight - view.y) / scale));
+  const int32_t columns = std::max(0, std::min(scaler.frameWidth, (scaler.windowWidth - view.x) / scale));
+  // Each window row is made once in a small buffer that stays in the cache,
+  // then streamed out as often as the scale repeats it.
+  thread_local std::vector<uint32_t> line;
+  line.assign(static_cast<size_t>(scaler.windowWidth), kBlack);
+  for (int32_t y = 0; y < view.y; ++y) streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
+  for (int32_t y = view.y + rows * scale; y < scaler.windowHeight; ++y) {
+    streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    widenRow(frame + static_cast<int64_t>(r) * scaler.frameWidth, columns, scale, line.data() + view.x);
+    for (int32_t k = 0; k < scale; ++k) {
+      streamRow(rowOf(window, dstPitch, view.y + r * scale + k), line.data(), scaler.windowWidth);
+    }
+  }
+  finishStreaming();
+}
+
+// A stretch of a row where pixels changed, inclusive.
+struct Run {
+  int32_t left;
+  int32_t right;
+};
+
+// Changed pixels this far apart still make one stretch, and stretches of
+// neighbouring rows this near one area: the pixels between cost less than
+// another area would.
+constexpr int32_t kChangeSlack = 16;
+constexpr int32_t kBlock = 16;  // pixels compared at once
+
+// The stretches of a row that changed, found a block at a time and then cut
+// to the pixel.
+void changedRuns(const uint32_t* now, const uint32_t* was, int32_t width, std::vector<Run>& runs) {
+  runs.clear();
+  const int32_t blocks = (width + kBlock - 1) / kBlock;
+  auto blockChanged = [&](int32_t block) {
+    int32_t x = block * kBlock;
+#if defined(__SSE2__)
+    if (width >= kBlock) {
+      // The last block of a row reaches back into the one before it.
+      x = std::min(x, width - kBlock);
+      auto same = [&](int32_t at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + at)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + at)));
+      };
+      const __m128i all = _mm_and_si128(_mm_and_si128(same(x), same(x + 4)), _mm_and_si128(same(x + 8), same(x + 12)));
+      return _mm_movemask_epi8(all) != 0xFFFF;
+    }
+#endif
+    for (int32_t i = x; i < std::min(x + kBlock, width); ++i)
+      if (now[i] != was[i]) return true;
+    return false;
+  };
+  constexpr int32_t slackBlocks = (kChangeSlack + kBlock - 1) / kBlock;
+  for (int32_t block = 0; block < blocks; ++block) {
+    if (!blockChanged(block)) continue;
+    int32_t last = block;
+    for (int32_t next = block + 1; next < blocks && next <= last + slackBlocks + 1; ++next)
+      if (blockChanged(next)) last = next;
+    int32_t left = block * kBlock;
+    while (now[left] == was[left]) ++left;
+    int32_t right = std::min(last * kBlock + kBlock, width) - 1;
+    while (now[right] == was[right]) --right;
+    // Stretches in blocks this near may still lie further apart than the
+    // slack once cut to the pixel: they stay one all the same.
+    runs.push_back(Run{left, right});
+    block = last;
+  }
+}
+
+bool closeTo(const GfxRect& area, const Run& run) {
+  return run.left <= area.x2 + kChangeSlack && run.right >= area.x1 - kChangeSlack;
+}
+
+void extend(GfxRect& area, const Run& run, int32_t y) {
+  area.x1 = std::min(area.x1, run.left);
+  area.x2 = std::max(area.x2, run.right);
+  area.y2 = y;
+}
+
 }  // namespace
 
-FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight) {
+FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight,
+                   FrameFit fit) {
   FrameView view;
   if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
     view.scale = 0;
     return view;
   }
   const int32_t scale = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
-  if (scale >= 1) {
+  if (scale >= 1 && fit == FrameFit::WholeSteps) {
     view.scale = scale;
     view.width = frameWidth * scale;
     view.height = frameHeight * scale;
   } else {
-    view.scale = 0;
     // The side that limits keeps the window's size; the other follows the frame.
     if (int64_t{windowWidth} * frameHeight <= int64_t{windowHeight} * frameWidth) {
       view.width = windowWidth;
@@ -75,10 +339,17 @@ FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth,
     }
     view.width = std::max(view.width, 1);
     view.height = std::max(view.height, 1);
+    const bool wholeMultiple = view.width % frameWidth == 0 && view.height % frameHeight == 0 &&
+                               view.width / frameWidth == view.height / frameHeight;
+    view.scale = wholeMultiple ? view.width / frameWidth : 0;
   }
   view.x = (windowWidth - view.width) / 2;
   view.y = (windowHeight - view.height) / 2;
   return view;
+}
+
+bool betweenWholeScales(const FrameView& view, int32_t frameWidth, int32_t frameHeight) {
+  return view.scale == 0 && view.width >= frameWidth && view.height >= frameHeight;
 }
 
 bool windowToFrame(const FrameView& view, int32_t frameWidth, int32_t frameHeight, int32_t windowX,
@@ -89,6 +360,9 @@ bool windowToFrame(const FrameView& view, int32_t frameWidth, int32_t frameHeigh
   if (view.scale >= 1) {
     frameX = x / view.scale;
     frameY = y / view.scale;
+  } else if (betweenWholeScales(view, frameWidth, frameHeight)) {
+    frameX = static_cast<int32_t>((2 * int64_t{x} + 1) * frameWidth / (2 * int64_t{view.width}));
+    frameY = static_cast<int32_t>((2 * int64_t{y} + 1) * frameHeight / (2 * int64_t{view.height}));
   } else {
     frameX = static_cast<int32_t>(int64_t{x} * frameWidth / view.width);
     frameY = static_cast<int32_t>(int64_t{y} * frameHeight / view.height);
@@ -96,26 +370,132 @@ bool windowToFrame(const FrameView& view, int32_t frameWidth, int32_t frameHeigh
   return frameX < frameWidth && frameY < frameHeight;
 }
 
-void drawScaledFrame(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, const FrameView& view,
-                     uint32_t* window, int32_t windowWidth, int32_t windowHeight, int32_t dstPitch) {
-  const uint32_t black = 0xFF000000u;
-  const int32_t scale = std::max(view.scale, 1);
-  // The view is inside the window by construction; clip anyway for odd sizes.
-  const int32_t rows = std::max(0, std::min(frameHeight, (windowHeight - view.y) / scale));
-  const int32_t columns = std::max(0, std::min(frameWidth, (windowWidth - view.x) / scale));
-  // Each window row is made once in a small buffer that stays in the cache,
-  // then streamed out as often as the scale repeats it.
-  thread_local std::vector<uint32_t> line;
-  line.assign(static_cast<size_t>(windowWidth), black);
-  for (int32_t y = 0; y < view.y; ++y) streamRow(rowOf(window, dstPitch, y), line.data(), windowWidth);
-  for (int32_t y = view.y + rows * scale; y < windowHeight; ++y) {
-    streamRow(rowOf(window, dstPitch, y), line.data(), windowWidth);
+FrameScaler makeFrameScaler(int32_t frameWidth, int32_t frameHeight, const FrameView& view, int32_t windowWidth,
+                            int32_t windowHeight) {
+  FrameScaler scaler;
+  scaler.frameWidth = frameWidth;
+  scaler.frameHeight = frameHeight;
+  scaler.windowWidth = windowWidth;
+  scaler.windowHeight = windowHeight;
+  scaler.view = view;
+  scaler.columns = sampleAxis(frameWidth, view.width);
+  scaler.rows = sampleAxis(frameHeight, view.height);
+  return scaler;
+}
+
+void drawScaledFrame(const FrameScaler& scaler, const uint32_t* frame, uint32_t* window, int32_t dstPitch) {
+  const FrameView& view = scaler.view;
+  if (view.scale >= 1) {
+    drawWholeScale(scaler, frame, window, dstPitch);
+    return;
   }
-  for (int32_t r = 0; r < rows; ++r) {
-    widenRow(frame + static_cast<int64_t>(r) * frameWidth, columns, scale, line.data() + view.x);
-    for (int32_t k = 0; k < scale; ++k) {
-      streamRow(rowOf(window, dstPitch, view.y + r * scale + k), line.data(), windowWidth);
+  for (int32_t y = 0; y < scaler.windowHeight; ++y) {
+    uint32_t* row = rowOf(window, dstPitch, y);
+    if (y < view.y || y >= view.y + view.height) {
+      std::fill(row, row + scaler.windowWidth, kBlack);
+    } else {
+      std::fill(row, row + view.x, kBlack);
+      std::fill(row + view.x + view.width, row + scaler.windowWidth, kBlack);
     }
   }
-  finishStreaming();
+  sampleArea(scaler, frame, 0, view.width - 1, 0, view.height - 1, window, dstPitch);
 }
+
+void drawScaledFrame(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, const FrameView& view,
+                     uint32_t* window, int32_t windowWidth, int32_t windowHeight, int32_t dstPitch) {
+  drawScaledFrame(makeFrameScaler(frameWidth, frameHeight, view, windowWidth, windowHeight), frame, window,
+                  dstPitch);
+}
+
+GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea) {
+  GfxRect area;
+  positionsReading(scaler.columns, frameArea.x1, frameArea.x2, area.x1, area.x2);
+  positionsReading(scaler.rows, frameArea.y1, frameArea.y2, area.y1, area.y2);
+  area.x1 += scaler.view.x;
+  area.x2 += scaler.view.x;
+  area.y1 += scaler.view.y;
+  area.y2 += scaler.view.y;
+  return area;
+}
+
+void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
+                    int32_t dstPitch) {
+  const FrameView& view = scaler.view;
+  const int32_t x1 = std::max(area.x1 - view.x, 0);
+  const int32_t x2 = std::min(area.x2 - view.x, view.width - 1);
+  const int32_t y1 = std::max(area.y1 - view.y, 0);
+  const int32_t y2 = std::min(area.y2 - view.y, view.height - 1);
+  if (x1 > x2 || y1 > y2) return;
+  sampleArea(scaler, frame, x1, x2, y1, y2, window, dstPitch);
+}
+
+void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std::vector<uint32_t>& shown,
+                      std::vector<GfxRect>& changes) {
+  takeFrameChangesIn(frame, width, shown, GfxRect{0, 0, width - 1, height - 1, false}, changes);
+}
+
+void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32_t>& shown, const GfxRect& within,
+                        std::vector<GfxRect>& changes) {
+  // Areas that reach the row above, and those that go on into this row.
+  thread_local std::vector<GfxRect> open;
+  thread_local std::vector<GfxRect> continued;
+  thread_local std::vector<Run> runs;
+  open.clear();
+  const int32_t left = within.x1;
+  const int32_t columns = within.x2 - within.x1 + 1;
+  for (int32_t y = within.y1; y <= within.y2; ++y) {
+    const uint32_t* now = frame + static_cast<int64_t>(y) * width + left;
+    uint32_t* was = shown.data() + static_cast<int64_t>(y) * width + left;
+    changedRuns(now, was, columns, runs);
+    if (runs.empty()) {
+      changes.insert(changes.end(), open.begin(), open.end());
+      open.clear();
+      continue;
+    }
+    // Most often one stretch goes on from the row above.
+    if (runs.size() == 1 && open.size() == 1) {
+      Run run = runs[0];
+      std::memcpy(was + run.left, now + run.left, static_cast<size_t>(run.right - run.left + 1) * 4);
+      run.left += left;
+      run.right += left;
+      GfxRect& area = open[0];
+      if (closeTo(area, run)) {
+        extend(area, run, y);
+      } else {
+        changes.push_back(area);
+        area = GfxRect{run.left, y, run.right, y, false};
+      }
+      continue;
+    }
+    continued.clear();
+    for (Run run : runs) {
+      std::memcpy(was + run.left, now + run.left, static_cast<size_t>(run.right - run.left + 1) * 4);
+      run.left += left;
+      run.right += left;
+      GfxRect* joined = nullptr;
+      for (GfxRect& area : continued)
+        if (closeTo(area, run)) {
+          joined = &area;
+          break;
+        }
+      if (!joined) {
+        const auto above =
+            std::find_if(open.begin(), open.end(), [&](const GfxRect& area) { return closeTo(area, run); });
+        if (above != open.end()) {
+          continued.push_back(*above);
+          open.erase(above);
+          joined = &continued.back();
+        }
+      }
+      if (!joined) {
+        continued.push_back(GfxRect{run.left, y, run.right, y, false});
+        continue;
+      }
+      extend(*joined, run, y);
+    }
+    changes.insert(changes.end(), open.begin(), open.end());
+    std::swap(open, continued);
+  }
+  changes.insert(changes.end(), open.begin(), open.end());
+}
+

@@ -1,9 +1,19 @@
-// Showing the fixed-size frame in a window of any size: the largest whole
-// scale that fits, centred with black bars; below 1x a smooth shrink. Pure
-// arithmetic and pixel copies, no backend. Internal to the platform layer.
+// Showing the fixed-size frame in a window of any size, centred on black.
+// Whole steps: the largest whole scale that fits. As large as fits: the
+// frame's shape at the largest size the window holds; between whole scales
+// "sharp bilinear", the frame blown up by nearest neighbour to the next whole
+// multiple and then smoothly down to the size shown, so every frame pixel
+// keeps one colour with edges at most one window pixel soft. At a whole
+// multiple the two are the same picture. Below 1x both shrink smoothly.
+// Pure arithmetic and pixel copies, no backend. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/gfx.h"
+
+enum class FrameFit { WholeSteps, AsLargeAsFits };
 
 // Where the frame lands in the window.
 struct FrameView {
@@ -11,17 +21,74 @@ struct FrameView {
   int32_t y = 0;
   int32_t width = 0;  // shown size
   int32_t height = 0;
-  int32_t scale = 1;  // whole-number scale; 0 when the window is smaller than the frame
+  int32_t scale = 1;  // whole-number scale; 0 when the shown size is no whole multiple
 };
 
 // The view of a frameWidth x frameHeight frame in a windowWidth x windowHeight
 // window: whole scale (at least 1) when the frame fits, else the largest
-// size of the frame's proportions that fits (scale 0).
-FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight);
+// size of the frame's proportions that fits (scale 0). As large as fits,
+// the frame's proportions at the largest size that fits also above 1x.
+FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight,
+                   FrameFit fit = FrameFit::WholeSteps);
+// True when the view shows the frame enlarged by no whole number: sharp bilinear.
+bool betweenWholeScales(const FrameView& view, int32_t frameWidth, int32_t frameHeight);
 // Frame pixel under window pixel (windowX, windowY); false outside the view.
+// Enlarged, it is the frame pixel under the window pixel's centre.
 bool windowToFrame(const FrameView& view, int32_t frameWidth, int32_t frameHeight, int32_t windowX,
                    int32_t windowY, int32_t& frameX, int32_t& frameY);
-// Writes the frame blown up by view.scale (>= 1) at the view's place into
-// the window's pixels (dstPitch bytes a row), and black around it.
+
+// One axis of an enlarged view: position i of the view shows frame pixel
+// source[i], blended with neighbour[i] by weight[i] / 256 (the neighbour is
+// the source itself when the weight is 0). firstUse and lastUse give, for
+// each frame pixel, the first and last position of the view that reads it.
+struct AxisSamples {
+  std::vector<int32_t> source;
+  std::vector<int32_t> neighbour;
+  std::vector<uint16_t> weight;
+  // For blending with the next frame pixel, whatever the neighbour: 256 -
+  // weight four times, then weight four times (a lane for each byte).
+  std::vector<uint16_t> nextPixelLanes;
+  int32_t readsLastPixelFrom = 0;  // first position whose source is the last frame pixel
+  bool blends = false;             // some weight is not 0
+  std::vector<int32_t> firstUse;
+  std::vector<int32_t> lastUse;
+};
+
+// An enlarged view (at least 1x) with the samples its pixels take, made once
+// for each window size.
+struct FrameScaler {
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
+  FrameView view;
+  AxisSamples columns;
+  AxisSamples rows;
+};
+
+// The scaler for view (as fitFrame gives it, at least the frame's size).
+FrameScaler makeFrameScaler(int32_t frameWidth, int32_t frameHeight, const FrameView& view, int32_t windowWidth,
+                            int32_t windowHeight);
+// Writes the whole window (dstPitch bytes a row): the frame as the view
+// shows it, black around it.
+void drawScaledFrame(const FrameScaler& scaler, const uint32_t* frame, uint32_t* window, int32_t dstPitch);
+// The same, for a view made by fitFrame.
 void drawScaledFrame(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, const FrameView& view,
                      uint32_t* window, int32_t windowWidth, int32_t windowHeight, int32_t dstPitch);
+// The window area (inclusive corners) whose pixels read the frame area
+// frameArea (inclusive corners, inside the frame).
+GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea);
+// Writes the window's pixels in area (inclusive corners, inside the view)
+// from the frame: what drawScaledFrame writes there.
+void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
+                    int32_t dstPitch);
+
+// Compares the frame with shown (what the window shows, the same size) row by
+// row, appends to changes the frame areas that differ (inclusive corners;
+// changes a few pixels apart in a row, or in touching rows, make one area),
+// and copies them into shown.
+void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std::vector<uint32_t>& shown,
+                      std::vector<GfxRect>& changes);
+// The same, only inside the frame area within (inclusive corners).
+void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32_t>& shown, const GfxRect& within,
+                        std::vector<GfxRect>& changes);

@@ -1,41 +1,117 @@
 #include "platform/sdl/sdl_scaled_present.h"
 
-#include "platform/sdl/frame_scale.h"
+#include <vector>
+
+#include "platform/backend.h"
 #include "platform/sdl/sdl_surface_layout.h"
 
 namespace {
 
+// What the window's surface holds, so a present scales only what changed.
+struct ScaledWindow {
+  FrameFit fit = FrameFit::WholeSteps;
+  // The surface drawn into and its pixels: SDL makes a new one when the size
+  // changes, which then holds nothing of ours. The surfaces drawn into carry
+  // this record's address as their user data, so a new one is known even
+  // where an old one was.
+  const SDL_Surface* surface = nullptr;
+  const void* surfacePixels = nullptr;
+  FrameScaler scaler;
+  std::vector<uint32_t> shown;  // the frame the surface shows, scaled
+  bool current = false;         // surface and shown agree, bars included
+  std::vector<GfxRect> changes;
+  std::vector<SDL_Rect> updates;
+};
+
+ScaledWindow scaled;
+
 // Below 1x (or on an unusual surface) SDL shrinks the frame: smoothly when
 // the layouts match, else with its converting copy.
-bool stretchWithSdl(SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height, const FrameView& view,
-                    bool sameLayout) {
+bool stretchWithSdl(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                    const FrameView& view, bool sameLayout) {
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
       sameLayout ? screen->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
   if (!source) return false;
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
   SDL_Rect target{view.x, view.y, view.width, view.height};
-  const bool ok = (sameLayout && view.scale == 0 ? SDL_SoftStretchLinear(source, nullptr, screen, &target)
-                                                 : SDL_BlitScaled(source, nullptr, screen, &target)) == 0;
+  const bool ok = (sameLayout && view.width < width ? SDL_SoftStretchLinear(source, nullptr, screen, &target)
+                                                    : SDL_BlitScaled(source, nullptr, screen, &target)) == 0;
   SDL_FreeSurface(source);
-  return ok;
+  return ok && SDL_UpdateWindowSurface(window) == 0;
+}
+
+bool sameScaler(const FrameScaler& scaler, int32_t width, int32_t height, const SDL_Surface* screen,
+                const FrameView& view) {
+  return scaler.frameWidth == width && scaler.frameHeight == height && scaler.windowWidth == screen->w &&
+         scaler.windowHeight == screen->h && scaler.view.x == view.x && scaler.view.y == view.y &&
+         scaler.view.width == view.width && scaler.view.height == view.height;
+}
+
+// The frame scaled onto the surface, all of it or only what changed since the
+// last time; the display is told which rectangles to show again.
+bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                const FrameView& view, const FrameChanges& changed) {
+  const bool whole = changed.all || !scaled.current || scaled.surface != screen ||
+                     scaled.surfacePixels != screen->pixels || screen->userdata != &scaled ||
+                     !sameScaler(scaled.scaler, width, height, screen, view);
+  if (whole && !sameScaler(scaled.scaler, width, height, screen, view)) {
+    scaled.scaler = makeFrameScaler(width, height, view, screen->w, screen->h);
+  }
+  scaled.current = false;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  auto* windowPixels = static_cast<uint32_t*>(screen->pixels);
+  scaled.updates.clear();
+  if (whole) {
+    drawScaledFrame(scaled.scaler, pixels, windowPixels, screen->pitch);
+    scaled.shown.assign(pixels, pixels + static_cast<size_t>(width) * height);
+  } else {
+    scaled.changes.clear();
+    // Of what was written, what differs from what the window shows.
+    for (const GfxRect& area : changed.areas) takeFrameChangesIn(pixels, width, scaled.shown, area, scaled.changes);
+    for (const GfxRect& change : scaled.changes) {
+      const GfxRect area = windowAreaOf(scaled.scaler, change);
+      scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
+      scaled.updates.push_back(SDL_Rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1});
+    }
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  scaled.surface = screen;
+  scaled.surfacePixels = screen->pixels;
+  screen->userdata = &scaled;
+  // An unchanged frame is already on the display.
+  if (!whole && scaled.updates.empty()) {
+    scaled.current = true;
+    return true;
+  }
+  const int shown = whole ? SDL_UpdateWindowSurface(window)
+                          : SDL_UpdateWindowSurfaceRects(window, scaled.updates.data(),
+                                                         static_cast<int>(scaled.updates.size()));
+  // What did not reach the display is put there whole next time.
+  scaled.current = shown == 0;
+  return scaled.current;
 }
 
 }  // namespace
 
-bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height) {
-  const FrameView view = fitFrame(width, height, screen->w, screen->h);
+FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight) {
+  return fitFrame(frameWidth, frameHeight, windowWidth, windowHeight, scaled.fit);
+}
+
+void scaledWindowChanged() { scaled.current = false; }
+
+bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                   const FrameChanges& changed) {
+  const FrameView view = shownFrameView(width, height, screen->w, screen->h);
   if (view.width <= 0 || view.height <= 0) return false;
   const bool sameLayout = holdsFramePixels(*screen);
-  bool drawn = false;
-  if (sameLayout && view.scale >= 1) {
-    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-    drawScaledFrame(pixels, width, height, view, static_cast<uint32_t*>(screen->pixels),
-                    screen->w, screen->h, screen->pitch);
-    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-    drawn = true;
-  } else {
-    drawn = stretchWithSdl(screen, pixels, width, height, view, sameLayout);
+  if (sameLayout && view.width >= width && view.height >= height) {
+    return drawScaled(window, screen, pixels, width, height, view, changed);
   }
-  return drawn && SDL_UpdateWindowSurface(window) == 0;
+  scaled.current = false;
+  return stretchWithSdl(window, screen, pixels, width, height, view, sameLayout);
+}
+
+void backendSetWholeScaleSteps(bool wholeSteps) {
+  scaled.fit = wholeSteps ? FrameFit::WholeSteps : FrameFit::AsLargeAsFits;
 }

@@ -6,6 +6,18 @@
 
 #include <cstdint>
 
+#include "platform/backend.h"
+#include "platform/sdl/frame_scale.h"
+
 // Shows the whole width x height frame on the window's surface screen,
-// scaled to fit.
-bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height);
+// scaled to fit. Only what changed since the last present (inside the areas
+// changed names) is scaled and put on the display again; the black bars are
+// written when the size changes.
+bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
+                   const FrameChanges& changed);
+// The window's size changed, or the display lost what it showed: the next
+// scaled present draws and puts it all again.
+void scaledWindowChanged();
+// The view presentScaled shows a frameWidth x frameHeight frame in, in a
+// windowWidth x windowHeight window.
+FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight);

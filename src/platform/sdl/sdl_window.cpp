@@ -75,8 +75,10 @@ void handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputNoteCloseRequest();
       // SDL makes the surface again after a size change, zero-filled and
       // often at the same address; an exposed window lost what it showed.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         platform.contentsLost = true;
+        scaledWindowChanged();
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -118,7 +120,7 @@ GfxMouseState readPointer() {
   int shownHeight = 0;
   SDL_GetWindowSize(platform.sdl, &shownWidth, &shownHeight);
   if (shownWidth != platform.width || shownHeight != platform.height) {
-    const FrameView view = fitFrame(platform.width, platform.height, shownWidth, shownHeight);
+    const FrameView view = shownFrameView(platform.width, platform.height, shownWidth, shownHeight);
     if (!windowToFrame(view, platform.width, platform.height, x, y, x, y)) return state;
   }
   if (x < 0 || y < 0 || x >= platform.width || y >= platform.height) return state;
@@ -173,14 +175,15 @@ uint32_t* backendBeginFrame(int32_t width, int32_t height, bool& contentsLost) {
   return static_cast<uint32_t*>(screen->pixels);
 }
 
-bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
+                    const FrameChanges& changed) {
   // Drawn straight into the surface: asking for the surface again could
   // replace it (after a size change) and free what was drawn.
   const bool inPlace = platform.drawnIn && pixels == platform.drawnIn->pixels;
   SDL_Surface* screen = inPlace ? platform.drawnIn : SDL_GetWindowSurface(platform.sdl);
   if (!screen) return false;
   if (!inPlace && (screen->w != frame.width || screen->h != frame.height)) {
-    return presentScaled(platform.sdl, screen, pixels, frame.width, frame.height);
+    return presentScaled(platform.sdl, screen, pixels, frame.width, frame.height, changed);
   }
   int height = std::min(screen->h, frame.height);
   int width = std::min(screen->w, frame.width);

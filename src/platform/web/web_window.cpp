@@ -184,7 +184,8 @@ uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& content
   return nullptr;
 }
 
-bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow) {
+bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
+                    const FrameChanges& /*changed*/) {
   if (!platform.open || frame.width != platform.width || frame.height != platform.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
@@ -312,3 +313,7 @@ bool backendReducedMotion() { return reducedMotion.load(); }
 void backendToggleFullScreen() {
   MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.toggleFullScreen(); });
 }
+
+// The page sizes its canvas itself (page.js fit): by whole steps, whatever
+// is asked here, until the page learns to scale between them.
+void backendSetWholeScaleSteps(bool /*wholeSteps*/) {}

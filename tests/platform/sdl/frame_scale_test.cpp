@@ -1,7 +1,12 @@
 // The frame in a window of another size: whole scales, black bars, and the
-// mouse read back in frame pixels.
+// mouse read back in frame pixels; as large as fits, sharp bilinear between
+// whole scales, and a present that scales only what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/sdl/frame_scale.h"
@@ -87,6 +92,317 @@ TEST(DrawScaledFrame, EveryPixelBecomesABlockInBlack) {
       int32_t fx = 0, fy = 0;
       const bool inside = windowToFrame(view, 3, 2, x, y, fx, fy);
       EXPECT_EQ(got, inside ? frame[size_t(fy) * 3 + fx] : 0xFF000000u) << x << "," << y;
+    }
+  }
+}
+
+// ---- As large as fits ---------------------------------------------------------
+
+TEST(FitFrame, AsLargeAsFitsKeepsTheShapeAndNamesWholeMultiples) {
+  struct Case {
+    int32_t windowWidth, windowHeight;
+    FrameView expected;  // x, y, width, height, scale
+  };
+  const Case cases[] = {
+      {1920, 1080, {240, 0, 1440, 1080, 0}},    // 1.8x, height decides
+      {1700, 1300, {0, 12, 1700, 1275, 0}},     // width decides
+      {2560, 1600, {213, 0, 2133, 1600, 0}},
+      {1600, 1200, {0, 0, 1600, 1200, 2}},      // a whole multiple is one
+      {1601, 1200, {0, 0, 1600, 1200, 2}},
+      {2400, 1800, {0, 0, 2400, 1800, 3}},
+      {3840, 2160, {480, 0, 2880, 2160, 0}},    // 3.6x
+      {800, 600, {0, 0, 800, 600, 1}},
+      {1000, 600, {100, 0, 800, 600, 1}},
+      {1000, 601, {99, 0, 801, 601, 0}},        // barely above 1x
+      {600, 450, {0, 0, 600, 450, 0}},          // below 1x as with whole steps
+  };
+  for (const Case& c : cases) {
+    const FrameView v = fitFrame(800, 600, c.windowWidth, c.windowHeight, FrameFit::AsLargeAsFits);
+    const std::string at = std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
+    EXPECT_EQ(v.x, c.expected.x) << at;
+    EXPECT_EQ(v.y, c.expected.y) << at;
+    EXPECT_EQ(v.width, c.expected.width) << at;
+    EXPECT_EQ(v.height, c.expected.height) << at;
+    EXPECT_EQ(v.scale, c.expected.scale) << at;
+  }
+}
+
+// Frames of random opaque colours: every seam between two pixels shows.
+std::vector<uint32_t> randomFrame(int32_t width, int32_t height, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint32_t> frame(size_t(width) * height);
+  for (uint32_t& pixel : frame) pixel = 0xFF000000u | (random() & 0xFFFFFFu);
+  return frame;
+}
+
+uint8_t channel(uint32_t pixel, int c) { return uint8_t(pixel >> (8 * c)); }
+
+// Sharp bilinear done the long way: the frame blown up to the next whole
+// multiple on each axis by repeating pixels, then each window pixel's
+// centre sampled on it bilinearly in doubles.
+struct Reference {
+  double value[4] = {};
+  bool blended = false;  // false: one frame pixel alone, which must come out exact
+  uint32_t alone = 0;
+};
+
+Reference sharpBilinearAt(const std::vector<uint32_t>& frame, int32_t width, int32_t height, const FrameView& view,
+                          int32_t x, int32_t y) {
+  const int32_t kx = (view.width + width - 1) / width, ky = (view.height + height - 1) / height;
+  const int32_t bigWidth = width * kx, bigHeight = height * ky;
+  auto big = [&](int32_t bx, int32_t by) {
+    bx = std::clamp(bx, 0, bigWidth - 1);
+    by = std::clamp(by, 0, bigHeight - 1);
+    return frame[size_t(by / ky) * width + bx / kx];
+  };
+  const double u = std::max(0.0, (x + 0.5) * bigWidth / view.width - 0.5);
+  const double v = std::max(0.0, (y + 0.5) * bigHeight / view.height - 0.5);
+  const int32_t bx = int32_t(std::floor(u)), by = int32_t(std::floor(v));
+  const double fx = u - bx, fy = v - by;
+  const uint32_t corners[4] = {big(bx, by), big(bx + 1, by), big(bx, by + 1), big(bx + 1, by + 1)};
+  const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  Reference out;
+  out.alone = corners[0];
+  for (int k = 0; k < 4; ++k) {
+    if (weights[k] > 0 && corners[k] != corners[0]) out.blended = true;
+    for (int c = 0; c < 4; ++c) out.value[c] += weights[k] * channel(corners[k], c);
+  }
+  return out;
+}
+
+struct Window {
+  int32_t width, height, pitchPixels;
+  std::vector<uint32_t> pixels;
+  Window(int32_t w, int32_t h) : width(w), height(h), pitchPixels(w + 3), pixels(size_t(w + 3) * h, 0x12345678u) {}
+  uint32_t at(int32_t x, int32_t y) const { return pixels[size_t(y) * pitchPixels + x]; }
+  int32_t pitch() const { return pitchPixels * 4; }
+};
+
+TEST(SharpBilinear, MatchesTheLongWayAndKeepsFramePixelsWhole) {
+  struct Case {
+    int32_t frameWidth, frameHeight, windowWidth, windowHeight;
+  };
+  const Case cases[] = {
+      {800, 600, 1920, 1080},  // 1.8x full screen
+      {40, 30, 72, 54},        // 1.8x with no bars
+      {40, 30, 100, 80},       // 2.5x: blown up 3x first
+      {40, 30, 51, 41},        // just above 1x
+      {7, 5, 20, 9},           // odd sizes, wide bars
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight) + " in " +
+                           std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
+    const std::vector<uint32_t> frame = randomFrame(c.frameWidth, c.frameHeight, 7);
+    const FrameView view = fitFrame(c.frameWidth, c.frameHeight, c.windowWidth, c.windowHeight, FrameFit::AsLargeAsFits);
+    ASSERT_TRUE(betweenWholeScales(view, c.frameWidth, c.frameHeight)) << at;
+    Window window(c.windowWidth, c.windowHeight);
+    drawScaledFrame(frame.data(), c.frameWidth, c.frameHeight, view, window.pixels.data(), window.width,
+                    window.height, window.pitch());
+    int worst = 0;
+    size_t wrong = 0, blended = 0;
+    for (int32_t y = 0; y < window.height; ++y) {
+      for (int32_t x = 0; x < window.pitchPixels; ++x) {
+        const uint32_t got = window.pixels[size_t(y) * window.pitchPixels + x];
+        if (x >= window.width) {
+          wrong += got != 0x12345678u;  // past the row: untouched
+          continue;
+        }
+        if (x < view.x || y < view.y || x >= view.x + view.width || y >= view.y + view.height) {
+          wrong += got != 0xFF000000u;
+          continue;
+        }
+        const Reference expected = sharpBilinearAt(frame, c.frameWidth, c.frameHeight, view, x - view.x, y - view.y);
+        if (!expected.blended) {
+          wrong += got != expected.alone;
+          continue;
+        }
+        ++blended;
+        for (int k = 0; k < 4; ++k)
+          worst = std::max(worst, int(std::lround(std::abs(expected.value[k] - channel(got, k)))));
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << at << ": bars, padding or unblended pixels";
+    // Weights in 256ths, rounded: within a level of the exact blend.
+    EXPECT_LE(worst, 1) << at;
+    EXPECT_GT(blended, 0u) << at << ": no seam was softened";
+  }
+}
+
+TEST(SharpBilinear, AWholeMultipleIsNearestNeighbour) {
+  const std::vector<uint32_t> frame = randomFrame(40, 30, 3);
+  for (int32_t scale : {1, 2, 3, 4}) {
+    for (int32_t bars : {0, 5}) {
+      const int32_t width = 40 * scale + bars, height = 30 * scale;
+      const FrameView fitted = fitFrame(40, 30, width, height, FrameFit::AsLargeAsFits);
+      ASSERT_EQ(fitted.scale, scale);
+      const FrameScaler scaler = makeFrameScaler(40, 30, fitted, width, height);
+      EXPECT_TRUE(std::all_of(scaler.columns.weight.begin(), scaler.columns.weight.end(), [](uint16_t w) { return w == 0; }));
+      EXPECT_TRUE(std::all_of(scaler.rows.weight.begin(), scaler.rows.weight.end(), [](uint16_t w) { return w == 0; }));
+      // The sampled path, as a partial present takes it, over the whole view.
+      Window window(width, height);
+      drawScaledFrame(scaler, frame.data(), window.pixels.data(), window.pitch());
+      scaleFrameArea(scaler, frame.data(),
+                     GfxRect{fitted.x, fitted.y, fitted.x + fitted.width - 1, fitted.y + fitted.height - 1, false},
+                     window.pixels.data(), window.pitch());
+      size_t wrong = 0;
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const int32_t fx = x - fitted.x;
+          const bool inside = fx >= 0 && fx < 40 * scale;
+          wrong += window.at(x, y) != (inside ? frame[size_t(y / scale) * 40 + fx / scale] : 0xFF000000u);
+        }
+      EXPECT_EQ(wrong, 0u) << scale << "x with " << bars << " columns of bars";
+    }
+  }
+}
+
+// ---- Presenting only what changed ---------------------------------------------
+
+TEST(FrameChanges, RowsThatTouchAndOverlapMakeOneArea) {
+  const int32_t width = 100, height = 20;
+  const std::vector<uint32_t> before(size_t(width) * height, 0xFF000000u);
+  struct Edit {
+    int32_t x1, y1, x2, y2;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    std::vector<GfxRect> expected;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{5, 3, 5, 3}}, {{5, 3, 5, 3, false}}},
+      {"a block", {{10, 2, 20, 6}}, {{10, 2, 20, 6, false}}},
+      {"corners", {{0, 0, 0, 0}, {99, 19, 99, 19}}, {{0, 0, 0, 0, false}, {99, 19, 99, 19, false}}},
+      {"close in one row", {{1, 4, 1, 4}, {17, 4, 17, 4}}, {{1, 4, 17, 4, false}}},
+      {"far apart in one row", {{1, 4, 1, 4}, {90, 4, 90, 4}}, {{1, 4, 1, 4, false}, {90, 4, 90, 4, false}}},
+      {"a ring", {{10, 10, 40, 10}, {10, 11, 10, 14}, {40, 11, 40, 14}, {10, 15, 40, 15}}, {{10, 10, 40, 15, false}}},
+      {"a fork", {{10, 1, 12, 1}, {5, 2, 6, 2}, {60, 2, 61, 2}, {5, 3, 6, 3}},
+       {{60, 2, 61, 2, false}, {5, 1, 12, 3, false}}},
+      {"a staircase", {{10, 0, 12, 0}, {20, 1, 22, 1}, {30, 2, 32, 2}}, {{10, 0, 32, 2, false}}},
+      {"far apart in touching rows", {{0, 5, 2, 5}, {60, 6, 62, 6}}, {{0, 5, 2, 5, false}, {60, 6, 62, 6, false}}},
+      {"a row between", {{10, 8, 12, 8}, {10, 10, 12, 10}}, {{10, 8, 12, 8, false}, {10, 10, 12, 10, false}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> frame = before;
+    for (const Edit& e : c.edits)
+      for (int32_t y = e.y1; y <= e.y2; ++y)
+        for (int32_t x = e.x1; x <= e.x2; ++x) frame[size_t(y) * width + x] = 0xFF00FF00u;
+    std::vector<uint32_t> shown = before;
+    std::vector<GfxRect> changes;
+    takeFrameChanges(frame.data(), width, height, shown, changes);
+    ASSERT_EQ(changes.size(), c.expected.size()) << c.what;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      EXPECT_EQ(changes[i].x1, c.expected[i].x1) << c.what << " #" << i;
+      EXPECT_EQ(changes[i].y1, c.expected[i].y1) << c.what << " #" << i;
+      EXPECT_EQ(changes[i].x2, c.expected[i].x2) << c.what << " #" << i;
+      EXPECT_EQ(changes[i].y2, c.expected[i].y2) << c.what << " #" << i;
+    }
+    EXPECT_EQ(shown, frame) << c.what << ": shown not brought up to date";
+  }
+}
+
+TEST(FrameChanges, ScalingOnlyTheChangesGivesTheFullRescale) {
+  struct Case {
+    int32_t windowWidth, windowHeight;
+    FrameFit fit;
+  };
+  const Case sizes[] = {
+      {1920, 1080, FrameFit::AsLargeAsFits},  // 1.8x
+      {1700, 1300, FrameFit::AsLargeAsFits},  // 2.125x
+      {1700, 1300, FrameFit::WholeSteps},     // 2x on bars
+      {2400, 1800, FrameFit::WholeSteps},     // 3x
+      {1000, 700, FrameFit::AsLargeAsFits},   // 1.1667x
+  };
+  struct Edit {
+    const char* what;
+    int32_t x1, y1, x2, y2;
+  };
+  const Edit edits[] = {
+      {"the top-left pixel", 0, 0, 0, 0},
+      {"the bottom-right pixel", 799, 599, 799, 599},
+      {"a band of rows", 0, 200, 799, 239},
+      {"a reel-like block", 300, 150, 420, 420},
+      {"stars", -1, -1, -1, -1},
+  };
+  const std::vector<uint32_t> first = randomFrame(800, 600, 1);
+  for (const Case& size : sizes) {
+    const FrameView view = fitFrame(800, 600, size.windowWidth, size.windowHeight, size.fit);
+    const FrameScaler scaler = makeFrameScaler(800, 600, view, size.windowWidth, size.windowHeight);
+    Window partial(size.windowWidth, size.windowHeight);
+    drawScaledFrame(scaler, first.data(), partial.pixels.data(), partial.pitch());
+    std::vector<uint32_t> frame = first;
+    std::vector<uint32_t> shown = first;
+    uint32_t seed = 5;
+    for (const Edit& edit : edits) {
+      if (edit.x1 < 0) {
+        for (int star = 0; star < 200; ++star) {
+          seed = seed * 1664525u + 1013904223u;
+          frame[seed % frame.size()] = seed | 0xFF000000u;
+        }
+      } else {
+        for (int32_t y = edit.y1; y <= edit.y2; ++y)
+          for (int32_t x = edit.x1; x <= edit.x2; ++x) frame[size_t(y) * 800 + x] ^= 0x00FFFFFFu;
+      }
+      std::vector<GfxRect> changes;
+      takeFrameChanges(frame.data(), 800, 600, shown, changes);
+      for (const GfxRect& change : changes)
+        scaleFrameArea(scaler, frame.data(), windowAreaOf(scaler, change), partial.pixels.data(), partial.pitch());
+      Window full(size.windowWidth, size.windowHeight);
+      drawScaledFrame(scaler, frame.data(), full.pixels.data(), full.pitch());
+      size_t wrong = 0;
+      for (size_t i = 0; i < full.pixels.size(); ++i) wrong += partial.pixels[i] != full.pixels[i];
+      EXPECT_EQ(wrong, 0u) << size.windowWidth << "x" << size.windowHeight << " after " << edit.what;
+    }
+  }
+}
+
+TEST(WindowToFrame, BetweenWholeScalesThePixelUnderTheCentre) {
+  const FrameView view = fitFrame(800, 600, 1920, 1080, FrameFit::AsLargeAsFits);
+  struct Case {
+    int32_t x, y;
+    bool inside;
+    int32_t frameX, frameY;
+  };
+  const Case cases[] = {
+      {240, 0, true, 0, 0},
+      {241, 1, true, 0, 0},           // 1.8 window pixels a frame pixel
+      {242, 2, true, 1, 1},
+      {960, 540, true, 400, 300},
+      {1679, 1079, true, 799, 599},
+      {239, 500, false, 0, 0},        // left bar
+      {1680, 500, false, 0, 0},       // right bar
+  };
+  for (const Case& c : cases) {
+    int32_t fx = -5, fy = -5;
+    const bool inside = windowToFrame(view, 800, 600, c.x, c.y, fx, fy);
+    EXPECT_EQ(inside, c.inside) << c.x << "," << c.y;
+    if (inside && c.inside) {
+      EXPECT_EQ(fx, c.frameX) << c.x << "," << c.y;
+      EXPECT_EQ(fy, c.frameY) << c.x << "," << c.y;
+    }
+  }
+  // Everywhere on the view, the pixel that gives the window pixel the most
+  // of its colour.
+  const FrameScaler scaler = makeFrameScaler(800, 600, view, 1920, 1080);
+  for (int32_t i = 0; i < view.width; ++i) {
+    int32_t fx = -1, fy = -1;
+    ASSERT_TRUE(windowToFrame(view, 800, 600, view.x + i, view.y + std::min(i, view.height - 1), fx, fy));
+    const uint16_t weight = scaler.columns.weight[size_t(i)];
+    if (weight < 128) {
+      EXPECT_EQ(fx, scaler.columns.source[size_t(i)]) << "column " << i;
+    } else if (weight > 128) {
+      EXPECT_EQ(fx, scaler.columns.neighbour[size_t(i)]) << "column " << i;
+    }
+  }
+  for (int32_t i = 0; i < view.height; ++i) {
+    int32_t fx = -1, fy = -1;
+    ASSERT_TRUE(windowToFrame(view, 800, 600, view.x, view.y + i, fx, fy));
+    const uint16_t weight = scaler.rows.weight[size_t(i)];
+    if (weight < 128) {
+      EXPECT_EQ(fy, scaler.rows.source[size_t(i)]) << "row " << i;
+    } else if (weight > 128) {
+      EXPECT_EQ(fy, scaler.rows.neighbour[size_t(i)]) << "row " << i;
     }
   }
 }
