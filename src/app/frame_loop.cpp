@@ -31,6 +31,7 @@ void applyOptions(const Host& host) {
   const Settings& settings = host.settings;
   sndSetSoundLevel(host.state.soundSet.slots[kSlotCasino], levelFor(settings.ambienceVolume));
   gfxSetKeptOnTop(!optionOn(settings, Option::NotOnTop));
+  gfxSetWholeScaleSteps(!optionOn(settings, Option::ScaleToFit));
 }
 
 // Puts the loaded settings into effect; at their defaults this changes

@@ -16,7 +16,7 @@ enum class Option : int32_t {
   KeepBet,          // after a spin, bet the last spin's amount again
   StopCue,          // the SPIN button pulses while the stop is armed
   ShowWin,          // mark the reels that paid; a returned bet says so
-  WholeScaleSteps,  // a larger window shows the frame in whole multiples only
+  ScaleToFit,       // a larger window shows the frame as large as fits, not in whole steps
   NotOnTop,         // the window is not kept above the others
   CloseEndsGame,    // the window's close button ends the game as Escape does
   ConfirmEscape,    // Escape with coins in hand asks once before it ends
@@ -30,7 +30,7 @@ struct OptionInfo {
 };
 constexpr OptionInfo kOptionInfo[kOptionCount] = {
     {"keep-bet", "Keep the bet"},         {"stop-cue", "Stop cue"},
-    {"show-win", "Show the win"},         {"whole-scale-steps", "Whole-number scaling"},
+    {"show-win", "Show the win"},         {"scale-to-fit", "Scale as large as fits"},
     {"not-on-top", "Window not on top"},  {"close-ends-game", "Close button quits"},
     {"confirm-escape", "Ask before Escape"},
 };
