@@ -286,13 +286,14 @@ def scenario_new_build(args, scene):
 def scenario_missing_files(args, scene):
     """A site without one of its files, or with its data cut short, says which
     file it could not load, and stays without frames, rather than showing
-    "Loading..." for ever."""
+    "Loading..." for ever; without its sound output it says so at the first
+    gesture and plays on silent."""
     cases = {"torvel-slots.pack": "torvel-slots.pack", "torvel-slots.worker.js": "torvel-slots.worker.js",
              "torvel-slots.wasm": "torvel-slots.wasm", "torvel-slots.js": "torvel-slots.js",
              "page.js": "page.js", "data_package.js": "data_package.js", "cut-short": "torvel-slots.pack"}
     root = tempfile.mkdtemp(prefix="torvel-missing-")
     try:
-        for case in cases:
+        for case in list(cases) + ["audio_worklet.js"]:
             folder = os.path.join(root, case)
             shutil.copytree(args.site, folder, ignore=shutil.ignore_patterns(case))
             if case == "cut-short":
@@ -309,6 +310,12 @@ def scenario_missing_files(args, scene):
                 check(game.evaluate("typeof torvelPage === 'undefined' || torvelPage.frames === 0"),
                       "frames shown without %s" % case)
                 print("%s: %s" % (case, said()))
+            game.ask("goto", url=game.url + "audio_worklet.js/")
+            game.wait_window()
+            game.click(400, 40)
+            wait_for(lambda: "audio_worklet.js" in said(), 10, 0.1, "the page to say the sound cannot start")
+            print("audio_worklet.js: %s" % said())
+            check(game.ended() is None, "the game stopped without its sound output")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
