@@ -299,15 +299,19 @@ const torvelPage = (() => {
   }
 
   // A newer build the browser has fetched waits until no page of the older
-  // one runs; a page that has not started its game yet hands over to it and
-  // reloads, so no page ever mixes the files of two builds.
-  function takeUpdates() {
-    if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.getRegistration().then((registration) => {
-      if (!registration || !registration.waiting || !navigator.serviceWorker.controller || frames > 0) return;
-      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+  // one runs. Before the game loads, the page hands over to it and reloads,
+  // so no page ever runs the files of two builds; otherwise the game loads.
+  function loadOrUpdate() {
+    const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+    (workers ? workers.getRegistration() : Promise.resolve(null)).catch(() => null).then((registration) => {
+      if (!registration || !registration.waiting || !workers.controller) {
+        load();
+        return;
+      }
+      say('A new version of the game is ready; the page reloads to play it…');
+      workers.addEventListener('controllerchange', () => location.reload());
       registration.waiting.postMessage('take over');
-    }).catch(() => {});
+    });
   }
 
   // After the first frame, so it never slows the start: the service worker
@@ -328,9 +332,7 @@ const torvelPage = (() => {
   // Everything the game needs is asked for at once; the program is compiled
   // while the data comes in.
   function load() {
-    sessionStorage.removeItem(kReloadedForIsolation);
     if (typeof torvelDataPackage === 'undefined') return;  // index.html said which file is missing
-    takeUpdates();
     const wasm = fetched(files.wasm).then(compiled);
     const data = fetched(files.data).then((response) => response.arrayBuffer())
       .then((packed) => torvelDataPackage.unpack(packed).catch((error) => {
@@ -387,8 +389,12 @@ const torvelPage = (() => {
     window.addEventListener('pagehide', look);
   }
 
-  if (window.crossOriginIsolated) load();
-  else isolate();
+  if (window.crossOriginIsolated) {
+    sessionStorage.removeItem(kReloadedForIsolation);
+    loadOrUpdate();
+  } else {
+    isolate();
+  }
 
   return {
     heard,

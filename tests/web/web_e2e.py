@@ -240,16 +240,60 @@ def scenario_gamepad(args, scene):
         player.wait_hud()
 
 
+def scenario_new_build(args, scene):
+    """A new build on the host takes over from the one a visit keeps, whole:
+    once the browser has fetched it, the next visit hands over to it before
+    its game loads and reloads; then the page runs the new build's files and
+    only the new build's cache is left."""
+    root = tempfile.mkdtemp(prefix="torvel-builds-")
+    try:
+        site = os.path.join(root, "site")
+        shutil.copytree(args.site, site)
+        with PageGame(site, args.data, gesture=False) as game:
+            game.wait_window()
+            old = wait_for(lambda: game.evaluate("navigator.serviceWorker.ready.then(() => caches.keys())"), 20, 0.2,
+                           "the first build's cache")
+            check(len(old) == 1, "caches after one visit: %r" % old)
+            # Another build: a page script of its own, and so a cache name of its own.
+            with open(os.path.join(site, "page.js"), "a") as page:
+                page.write("\nwindow.torvelBuild = 'new';\n")
+            worker = open(os.path.join(site, "sw.js")).read()
+            check(old[0] in worker, "the service worker does not name its cache %s" % old[0])
+            new = old[0] + "-new"
+            open(os.path.join(site, "sw.js"), "w").write(worker.replace(old[0], new))
+
+            game.ask("reload")
+            game.wait_window()
+            check(game.evaluate("window.torvelBuild === undefined"), "a page of the first build ran the second's script")
+            wait_for(lambda: game.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))"),
+                     20, 0.2, "the second build installed beside the first")
+
+            game.ask("reload")
+
+            def new_build_plays():
+                try:
+                    return game.evaluate("window.torvelBuild === 'new' && torvelPage.frames > 0")
+                except Failure:
+                    return False  # between the two loads
+            wait_for(new_build_plays, 30, 0.1, "the second build's page playing")
+            kept = game.evaluate("caches.keys()")
+            check(kept == [new], "caches once the second build took over: %r" % kept)
+            check(not page_errors(game), "the page reported errors:\n%s" % "\n".join(page_errors(game)))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def scenario_missing_files(args, scene):
     """A site without one of its files, or with its data cut short, says which
     file it could not load, and stays without frames, rather than showing
-    "Loading..." for ever."""
+    "Loading..." for ever; without its sound output it says so at the first
+    gesture and plays on silent."""
     cases = {"torvel-slots.pack": "torvel-slots.pack", "torvel-slots.worker.js": "torvel-slots.worker.js",
              "torvel-slots.wasm": "torvel-slots.wasm", "torvel-slots.js": "torvel-slots.js",
              "page.js": "page.js", "data_package.js": "data_package.js", "cut-short": "torvel-slots.pack"}
     root = tempfile.mkdtemp(prefix="torvel-missing-")
     try:
-        for case in cases:
+        for case in list(cases) + ["audio_worklet.js"]:
             folder = os.path.join(root, case)
             shutil.copytree(args.site, folder, ignore=shutil.ignore_patterns(case))
             if case == "cut-short":
@@ -266,6 +310,12 @@ def scenario_missing_files(args, scene):
                 check(game.evaluate("typeof torvelPage === 'undefined' || torvelPage.frames === 0"),
                       "frames shown without %s" % case)
                 print("%s: %s" % (case, said()))
+            game.ask("goto", url=game.url + "audio_worklet.js/")
+            game.wait_window()
+            game.click(400, 40)
+            wait_for(lambda: "audio_worklet.js" in said(), 10, 0.1, "the page to say the sound cannot start")
+            print("audio_worklet.js: %s" % said())
+            check(game.ended() is None, "the game stopped without its sound output")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -470,7 +520,8 @@ def scenario_accessible(args, scene):
 
 OWN = {"silent_until_a_gesture": scenario_silent_until_a_gesture, "scaled_and_touched": scenario_scaled_and_touched,
        "served_without_headers": scenario_served_without_headers,
-       "any_host_offline_installable": scenario_any_host_offline_installable, "missing_files": scenario_missing_files,
+       "any_host_offline_installable": scenario_any_host_offline_installable, "new_build": scenario_new_build,
+       "missing_files": scenario_missing_files,
        "phone": scenario_phone, "keys_and_focus": scenario_keys_and_focus, "accessible": scenario_accessible,
        "settings_kept": scenario_settings_kept, "gamepad": scenario_gamepad}
 

@@ -41,6 +41,7 @@ from game_driver import Failure, wait_for  # noqa: E402
 from page_game import PageGame  # noqa: E402
 
 STARTS = 5  # fresh browsers per first-frame figure; the median is kept
+SETTLE = 3  # seconds after the start before the CPU is counted, for the browser's own start-up work
 GOALS = {"download": 0.8e6, "first frame": 2.0, "cpu": 1.3}
 
 BROTLI = ("const zlib = require('zlib'), fs = require('fs');"
@@ -102,6 +103,7 @@ def reference_figures(idle):
                 firsts.append(wait_for(lambda: page.evaluate("reference.firstFrameMs"), 20, 0.02,
                                        "the reference page's first frame"))
                 if start == STARTS - 1:
+                    time.sleep(SETTLE)
                     frames = page.evaluate("reference.frames")
                     cpu, took = cpu_rate(page, idle)
                     fps = (page.evaluate("reference.frames") - frames) / took
@@ -170,7 +172,14 @@ def main():
 
     with PageGame(site, build, gesture=False) as game:
         game.wait_window()
+        time.sleep(SETTLE)
+        frames = game.evaluate("torvelPage.frames")
+        cpu, took = cpu_rate(game, idle / 2)
+        print("idle before the first gesture, without sound: %.1f frames a second; renderer CPU %.1f %%, %.2f times"
+              " the reference page's" % ((game.evaluate("torvelPage.frames") - frames) / took, 100 * cpu,
+                                         cpu / reference_cpu))
         game.click(400, 40)
+        time.sleep(1)
         for phase, seconds in (("idle", idle), ("spinning", spin)):
             frames = game.evaluate("torvelPage.frames")
             cpu, took = cpu_rate(game, seconds, (lambda: spin_round(game)) if phase == "spinning" else None)
