@@ -40,6 +40,10 @@ constexpr int32_t LeftShoulder = 9;
 constexpr int32_t RightShoulder = 10;
 constexpr int32_t Count = 21;
 }  // namespace PadButton
+// As printed on a controller, by PadButton number.
+constexpr const char* kPadButtonNames[PadButton::Count] = {"A",  "B",  "X",    "Y",     "Back",  "Guide", "Start",
+                                                           "LS", "RS", "LB",   "RB",    "Up",    "Down",  "Left",
+                                                           "Right", "Misc", "P1", "P2", "P3", "P4", "Touch"};
 
 struct NamedKey {
   const char* name;   // the X server's name, as xdotool takes it

@@ -25,6 +25,19 @@ std::string prizeText(const LetterPrize& prize, int n) {
 
 std::string label(int32_t scancode) { return keyLabel(scancode); }
 
+// What a controller's buttons do, from the bindings: "pad: A SPIN, B COIN...".
+std::string padLine() {
+  std::string line;
+  for (const GfxPadBinding& binding : kPadBindings) {
+    std::string deed;
+    for (const MachineButton& button : kButtons)
+      if (button.key == binding.scancode) deed = button.label;
+    if (deed.empty()) deed = label(binding.scancode);
+    line += std::string(line.empty() ? "" : "  ") + kPadButtonNames[binding.button] + " " + deed;
+  }
+  return line;
+}
+
 // The card's lines on the keys, each key by the label on it.
 std::vector<std::string> keyLines() {
   std::string buttons;
@@ -34,7 +47,8 @@ std::vector<std::string> keyLines() {
           std::string(kButtons[kSpinButton].label) + ": " + label(kSpinKey) + ", " + label(kSpinSpaceKey) + " or " +
               label(kSpinEnterKey) + "   " + label(kQuitKey) + " quits",
           label(kMuteKey) + " mute   " + label(kVolumeDownKeys[0]) + " " + label(kVolumeUpKeys[0]) + " volume   " +
-              label(kFullScreenKey) + " or " + label(Key::Alt) + "+" + label(kSpinEnterKey) + " full screen"};
+              label(kFullScreenKey) + " or " + label(Key::Alt) + "+" + label(kSpinEnterKey) + " full screen",
+          label(kOptionsKey) + " options   " + label(kStatisticsKey) + " statistics   controller:", padLine()};
 }
 
 // "BET 1 counts reels 1-3"; the bet that counts every reel plays for the jackpot.
@@ -103,17 +117,17 @@ Raster renderPayCard() {
     cairo_show_text(cr, betText(bet).c_str());
     y += 13;
   }
-  y += 5;
+  y += 3;
   setRgb(cr, 0xFFD040);
   textCentred(cr, "A reel resting on the star arms the stop:", kCardWidth / 2.0, y);
-  y += 13;
+  y += 12;
   textCentred(cr, "then SPIN stops each following reel.", kCardWidth / 2.0, y);
-  y += 17;
-  useArtFont(cr, ArtFont::SansBold, 10);
+  y += 12;
+  useArtFont(cr, ArtFont::SansBold, 9);
   setRgb(cr, 0xF4F0E8);
   for (const std::string& line : keyLines()) {
     textCentred(cr, line, kCardWidth / 2.0, y);
-    y += 12;
+    y += 10;
   }
   Raster card = finishArtCanvas(c);
   // Tiles go in after the hard-alpha pass, pixel for pixel as rendered alone.
