@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ class EffectPlays : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engineRunning = sndInit(44100, 2, 3, 2048, -1) != 0;
     why = engineRunning ? "the test sound did not load" : std::string("no sound output: ") + sndOutputError();
-    if (engineRunning) engineRunning = sndLoadWav(writeSilence().c_str(), &wave) == 1;
+    const std::string silence = writeSilence();
+    if (engineRunning) engineRunning = sndLoadWav(silence.c_str(), &wave) == 1;
+    std::remove(silence.c_str());  // loaded: the engine keeps the samples
   }
 
   void SetUp() override {
