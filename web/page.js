@@ -243,7 +243,6 @@ const torvelPage = (() => {
   window.addEventListener('keyup', (e) => key(e, false));
   canvas.addEventListener('pointerdown', (e) => {
     gesture();
-    canvas.focus({ preventScroll: true });
     canvas.setPointerCapture(e.pointerId);
     pointer(e, 1);
     e.preventDefault();
@@ -408,7 +407,6 @@ const torvelPage = (() => {
       fit();
       running = true;
       requestAnimationFrame(readPads);
-      canvas.focus({ preventScroll: true });
       say(sound ? 'Press a key, click or tap to start the sound.' : '');
       Module._webFocus(document.hasFocus() ? 1 : 0);
       Module._webReducedMotion(reducedMotion.matches ? 1 : 0);

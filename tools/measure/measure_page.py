@@ -135,8 +135,13 @@ def plain_host_visit(site, build):
     record = tempfile.NamedTemporaryFile(prefix="torvel-served-", delete=False).name
     try:
         with PageGame(site, build, gesture=False, isolated=False, record=record) as game:
+            def playing():
+                try:
+                    return game.evaluate("typeof torvelPage !== 'undefined' && torvelPage.frames > 0")
+                except Failure:
+                    return False  # between the page's two loads
             try:
-                game.wait_window(timeout=20)
+                wait_for(playing, 20, 0.02, "the first frame from a plain host")
             except Failure as failure:
                 print("plain static host: the page does not play (%s)" % failure)
                 return None
