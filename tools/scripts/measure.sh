@@ -45,7 +45,10 @@ if [ "${1:-}" = --one ]; then
   if [ "$side" = floor ]; then
     SDL_VIDEODRIVER=x11 "$build/bench/bench_present_floor" "$((idle + spin))" 1 "$window" >"$out" 2>&1 || true
   else
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" fit \
+    # As large as fits, the player's option.
+    mkdir -p "$XDG_CONFIG_HOME/torvel-slots"
+    echo "scale-to-fit=on" >"$XDG_CONFIG_HOME/torvel-slots/settings"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" \
       >/dev/null 2>"$out" || true
   fi
   [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; }
@@ -135,8 +138,9 @@ if [ "$video" = x11 ]; then
     cpu() { sed -n "s/^$1: .*CPU \([0-9.]*\) % of one core$/\1/p" "$2"; }
     size() { sed -n "s/^$1: \([0-9]*x[0-9]*\)$/\1/p" "$2"; }
     awk -v l="$scale" -v gw="$(size window "$log")" -v fw="$(size 'floor window' "$floor")" \
+        -v how="$(sed -n 's/^scaled: //p' "$log")" \
         -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning "$log")" 'BEGIN {
-      printf "%s: game window %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, fw, i, s, f
+      printf "%s: game window %s scaled %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, how, fw, i, s, f
       if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
     }'
     rm -f "$floor" "$log"
