@@ -109,8 +109,6 @@ FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t window
   return fitFrame(frameWidth, frameHeight, windowWidth, windowHeight, scaled.fit);
 }
 
-void scaledWindowChanged() { scaled.current = false; }
-
 bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
                    const FrameChanges& changed) {
   const FrameView view = shownFrameView(width, height, screen->w, screen->h);
