@@ -5,7 +5,7 @@ and with one that goes away), Alt+Enter as a quick chord, the window's icon,
 and the installed
 package.
 
-    e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR] [--fitted-game PATH]
+    e2e_comforts.py SCENARIO --game PATH --data DIR --facts TOOL [--build DIR]
 
 Same display rules as e2e_game.py; the window scenario starts a private,
 larger X server with a window manager, since full screen needs one."""
@@ -460,12 +460,12 @@ def installed_game(args, check_package=True):
     root and gives the installed program's path. check_package also holds the
     package to what it must contain, to lintian and to desktop-file-validate."""
 def scenario_full_screen_fills(args, display, scene):
-    """As large as fits, full screen on 1920 x 1080 shows the frame 1.8 times
-    as large, 1440 x 1080 centred on black bars, sharp bilinear; a click
-    lands where the frame shows."""
+    """Scaled as large as fits (an option), full screen on 1920 x 1080 shows
+    the frame 1.8 times as large, 1440 x 1080 centred on black bars, sharp
+    bilinear; a click lands where the frame shows."""
     display.close()
     with (Display(screen="1920x1080x24") as big, window_manager(big),
-          Game(args.fitted_game, args.data, big, silent_ambience=True) as game):
+          Game(args.game, args.data, big, silent_ambience=True, settings="scale-to-fit=on\n") as game):
         game.wait_window()
         player = Player(game, scene)
         player.wait_hud()
@@ -616,10 +616,7 @@ SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name
 
 
 def main():
-    def more_arguments(parser):
-        parser.add_argument("--build", help="the build folder, for cpack")
-        parser.add_argument("--fitted-game", help="the game scaling as large as fits, for full_screen_fills")
-    return e2e_game.main(SCENARIOS, more_arguments)
+    return e2e_game.main(SCENARIOS, lambda parser: parser.add_argument("--build", help="the build folder, for cpack"))
 
 
 if __name__ == "__main__":

@@ -4,11 +4,11 @@
 // /proc/self/stat), and peak resident memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
-//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW [FIT]]]]
-//     defaults 20, 40, the frame's own size and "whole"; WINDOW is
-//     WIDTHxHEIGHT, the window resized as a window manager would, or "full"
-//     for full screen (which needs a window manager); FIT is "whole" (whole
-//     steps) or "fit" (as large as fits)
+//   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW]]]
+//     defaults 20, 40 and the frame's own size; WINDOW is WIDTHxHEIGHT, the
+//     window resized as a window manager would, or "full" for full screen
+//     (which needs a window manager). The game reads the player's settings,
+//     so XDG_CONFIG_HOME chooses them.
 #include <unistd.h>
 
 #include <chrono>
@@ -150,12 +150,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torvel-measure: WINDOW is WIDTHxHEIGHT or full, not %s\n", argv[3]);
     return 2;
   }
-  const char* fit = argc > 4 ? argv[4] : "whole";
-  if (std::strcmp(fit, "whole") != 0 && std::strcmp(fit, "fit") != 0) {
-    std::fprintf(stderr, "torvel-measure: FIT is whole or fit, not %s\n", fit);
-    return 2;
-  }
-  gfxSetWholeScaleSteps(std::strcmp(fit, "whole") == 0);
   Host host;
   if (!hostInit(host)) return 1;
   applyWindowAsked(asked);
@@ -166,6 +160,7 @@ int main(int argc, char** argv) {
   int32_t shownHeight = 0;
   testDisplayedPixels(&shownWidth, &shownHeight);
   std::fprintf(stderr, "window: %dx%d\n", shownWidth, shownHeight);
+  std::fprintf(stderr, "scaled: %s\n", gfxWholeScaleSteps() ? "in whole steps" : "as large as fits");
   hostShutdown(host);
   meter.join();
   return 0;

@@ -12,52 +12,46 @@
 # runs, default 16) of the game and of the plain SDL floors beside it
 # (bench/floor/key_sound_floor.cpp, escape_floor.cpp), with their ratios
 # (floor_latency.py). Last, each scale in SCALES (default "2x 3x full") runs
-# the game and a floor of the same window size side by side again, each pair
-# on an X server of its own: 2x (1600 x 1200) and 3x (2400 x 1800) windows on
-# a 2400 x 1800 screen, and full screen on a 1920 x 1080 one (with openbox,
-# as the floor's full screen needs a window manager), where the frame is
-# scaled as large as fits: 1.8x.
+# the game and a floor of the same window size side by side again, each on
+# an X server of its own: 2x (1600 x 1200) and 3x (2400 x 1800) windows on
+# 2400 x 1800 screens, and full screen on 1920 x 1080 ones (with openbox, as
+# the floor's full screen needs a window manager), where the frame is scaled
+# as large as fits: 1.8x.
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
 # output.
 set -euo pipefail
 
-# The runs keep their settings (full screen, the window's size) to themselves:
-# nothing is read from the player's, and what they leave goes with the script.
-if [ -z "${TORVEL_MEASURE_SETTINGS:-}" ]; then
-  export TORVEL_MEASURE_SETTINGS=$(mktemp -d)
-  trap 'rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
-fi
-export XDG_CONFIG_HOME=$TORVEL_MEASURE_SETTINGS
+# Each invocation's runs start from the default settings, in a folder of
+# their own: nothing is read from the player's, and a resized or full-screen
+# run leaves nothing for the next pair.
+settings_home=$(mktemp -d)
+export XDG_CONFIG_HOME=$settings_home
+trap 'rm -rf "$settings_home"' EXIT
 
-# Game and floor at one window size on the display already set:
-#   measure.sh --pair LABEL WINDOW IDLE_SECONDS SPIN_SECONDS BUILD
-if [ "${1:-}" = --pair ]; then
-  label=$2 window=$3 idle=$4 spin=$5 build=$6
+# One side of a scaled pair, on the display already set (full screen with
+# openbox), its figures written to OUT:
+#   measure.sh --one game|floor WINDOW IDLE_SECONDS SPIN_SECONDS BUILD OUT
+if [ "${1:-}" = --one ]; then
+  side=$2 window=$3 idle=$4 spin=$5 build=$6 out=$7
   manager_pid=
   if [ "$window" = full ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     manager_pid=$!
     sleep 0.5
   fi
-  floor=$(mktemp)
-  log=$(mktemp)
   cd "$build"
-  SDL_VIDEODRIVER=x11 "$build/bench/bench_present_floor" "$((idle + spin))" 1 "$window" >"$floor" 2>&1 &
-  floor_pid=$!
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" fit \
-    >/dev/null 2>"$log" || true
-  wait "$floor_pid" || true
+  if [ "$side" = floor ]; then
+    SDL_VIDEODRIVER=x11 "$build/bench/bench_present_floor" "$((idle + spin))" 1 "$window" >"$out" 2>&1 || true
+  else
+    # As large as fits, the player's option.
+    mkdir -p "$XDG_CONFIG_HOME/torvel-slots"
+    echo "scale-to-fit=on" >"$XDG_CONFIG_HOME/torvel-slots/settings"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/tools/measure/torvel-measure" "$idle" "$spin" "$window" \
+      >/dev/null 2>"$out" || true
+  fi
   [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; }
-  cpu() { sed -n "s/^$1: .*CPU \([0-9.]*\) % of one core$/\1/p" "$2"; }
-  size() { sed -n "s/^$1: \([0-9]*x[0-9]*\)$/\1/p" "$2"; }
-  awk -v l="$label" -v gw="$(size window "$log")" -v fw="$(size 'floor window' "$floor")" \
-      -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning "$log")" 'BEGIN {
-    printf "%s: game window %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, fw, i, s, f
-    if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
-  }'
-  rm -f "$floor" "$log"
   exit 0
 fi
 
@@ -69,7 +63,7 @@ spin=${2:-40}
 video=dummy
 if command -v Xvfb >/dev/null; then
   . tools/scripts/with-xvfb.sh
-  trap 'xvfb_stop; rm -rf "$TORVEL_MEASURE_SETTINGS"' EXIT
+  trap 'xvfb_stop; rm -rf "$settings_home"' EXIT
   video=x11
 fi
 
@@ -131,7 +125,24 @@ if [ "$video" = x11 ]; then
         ;;
       *) echo "measure.sh: no scale $scale (2x, 3x or full)" >&2; continue ;;
     esac
-    "$root/tools/scripts/with-xvfb.sh" --screen "$screen" "$root/tools/scripts/measure.sh" --pair "$scale" "$window" \
-      "$idle" "$spin" "$build" || echo "$scale: not measured"
+    # Side by side, each on a server of its own, so neither window hides or
+    # stacks over the other.
+    floor=$(mktemp)
+    log=$(mktemp)
+    "$root/tools/scripts/with-xvfb.sh" --screen "$screen" "$root/tools/scripts/measure.sh" --one floor "$window" \
+      "$idle" "$spin" "$build" "$floor" &
+    floor_pid=$!
+    "$root/tools/scripts/with-xvfb.sh" --screen "$screen" "$root/tools/scripts/measure.sh" --one game "$window" \
+      "$idle" "$spin" "$build" "$log" || true
+    wait "$floor_pid" || true
+    cpu() { sed -n "s/^$1: .*CPU \([0-9.]*\) % of one core$/\1/p" "$2"; }
+    size() { sed -n "s/^$1: \([0-9]*x[0-9]*\)$/\1/p" "$2"; }
+    awk -v l="$scale" -v gw="$(size window "$log")" -v fw="$(size 'floor window' "$floor")" \
+        -v how="$(sed -n 's/^scaled: //p' "$log")" \
+        -v f="$(cpu floor "$floor")" -v i="$(cpu idle "$log")" -v s="$(cpu spinning "$log")" 'BEGIN {
+      printf "%s: game window %s scaled %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, how, fw, i, s, f
+      if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
+    }'
+    rm -f "$floor" "$log"
   done
 fi

@@ -103,8 +103,8 @@ AxisSamples sampleAxis(int32_t size, int32_t shown) {
   axis.source.resize(static_cast<size_t>(shown));
   axis.neighbour.resize(static_cast<size_t>(shown));
   axis.weight.resize(static_cast<size_t>(shown));
-  axis.nextPixelLanes.reserve(8 * static_cast<size_t>(shown));
-  axis.readsLastPixelFrom = shown;
+  axis.seamLanes.assign(4 * static_cast<size_t>(size), 0);
+  axis.pick.resize(static_cast<size_t>(shown));
   axis.firstUse.assign(static_cast<size_t>(size), shown);
   axis.lastUse.assign(static_cast<size_t>(size), -1);
   for (int32_t i = 0; i < shown; ++i) {
@@ -121,10 +121,9 @@ AxisSamples sampleAxis(int32_t size, int32_t shown) {
     axis.source[static_cast<size_t>(i)] = source;
     axis.neighbour[static_cast<size_t>(i)] = neighbour;
     axis.weight[static_cast<size_t>(i)] = weight;
-    axis.nextPixelLanes.insert(axis.nextPixelLanes.end(), 4, static_cast<uint16_t>(256 - weight));
-    axis.nextPixelLanes.insert(axis.nextPixelLanes.end(), 4, weight);
     axis.blends = axis.blends || weight != 0;
-    if (source == size - 1) axis.readsLastPixelFrom = std::min(axis.readsLastPixelFrom, i);
+    if (weight != 0) std::fill_n(axis.seamLanes.begin() + 4 * static_cast<ptrdiff_t>(source), 4, weight);
+    axis.pick[static_cast<size_t>(i)] = 2 * source + (weight != 0 ? 1 : 0);
     for (const int32_t used : {source, neighbour}) {
       axis.firstUse[static_cast<size_t>(used)] = std::min(axis.firstUse[static_cast<size_t>(used)], i);
       axis.lastUse[static_cast<size_t>(used)] = std::max(axis.lastUse[static_cast<size_t>(used)], i);
@@ -148,45 +147,48 @@ void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t
                    int32_t x2, uint32_t* out) {
   const int32_t* source = columns.source.data();
   if (wholeScale >= 1) {
-    // Whole pixels from the first one the columns touch; the first few may
-    // fall before x1.
-    thread_local std::vector<uint32_t> widened;
-    const int32_t first = x1 / wholeScale;
-    const int32_t last = x2 / wholeScale;
-    widened.resize(static_cast<size_t>(last - first + 1) * wholeScale);
-    widenRow(frameRow + first, last - first + 1, wholeScale, widened.data());
-    std::memcpy(out, widened.data() + (x1 - first * wholeScale), static_cast<size_t>(x2 - x1 + 1) * 4);
+    // The frame pixels cut at either end, and those shown whole between.
+    int32_t i = x1;
+    for (; i <= x2 && i % wholeScale != 0; ++i) *out++ = frameRow[i / wholeScale];
+    const int32_t whole = (x2 + 1 - i) / wholeScale;
+    widenRow(frameRow + i / wholeScale, whole, wholeScale, out);
+    out += static_cast<ptrdiff_t>(whole) * wholeScale;
+    for (i += whole * wholeScale; i <= x2; ++i) *out++ = frameRow[i / wholeScale];
     return;
   }
   if (!columns.blends) {
     for (int32_t i = x1; i <= x2; ++i) *out++ = frameRow[source[i]];
     return;
   }
-  int32_t i = x1;
+  // The frame pixels the columns read and the seams after them blended in
+  // turn, four at a time; then each position picks its own.
+  thread_local std::vector<uint32_t> taken;
+  const int32_t first = source[x1];
+  const int32_t last = source[x2];
+  const int32_t lastSeam = std::min(last, static_cast<int32_t>(columns.firstUse.size()) - 2);
+  taken.resize(2 * static_cast<size_t>(last - first + 1));
+  uint32_t* into = taken.data();
+  int32_t s = first;
 #if defined(__SSE2__)
-  // Each position reads its source pixel and the next one in one load and
-  // blends them; where the weight is 0 the next pixel counts for nothing.
-  // The last frame pixel has no next one in the row.
-  const int32_t pairedEnd = std::min(x2 + 1, columns.readsLastPixelFrom);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i half = _mm_set1_epi16(128);
-  const auto* lanes = reinterpret_cast<const __m128i*>(columns.nextPixelLanes.data());
-  auto weighed = [&](int32_t at) {
-    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameRow + source[at]));
-    return _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), _mm_loadu_si128(lanes + at));
-  };
-  auto twoPixels = [&](int32_t at) {
-    const __m128i first = weighed(at);
-    const __m128i second = weighed(at + 1);
-    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
-    return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-  };
-  for (; i + 4 <= pairedEnd; i += 4, out += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(twoPixels(i), twoPixels(i + 2)));
+  const uint16_t* lanes = columns.seamLanes.data();
+  for (; s + 3 <= lastSeam; s += 4, into += 8) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frameRow + s));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frameRow + s + 1));
+    const __m128i seams =
+        blendHalves(pixels, next, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * s)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * s + 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into), _mm_unpacklo_epi32(pixels, seams));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4), _mm_unpackhi_epi32(pixels, seams));
   }
 #endif
-  const int32_t* neighbour = columns.neighbour.data();
-  for (; i <= x2; ++i) *out++ = blend(frameRow[source[i]], frameRow[neighbour[i]], columns.weight[static_cast<size_t>(i)]);
+  for (; s <= last; ++s, into += 2) {
+    into[0] = frameRow[s];
+    into[1] = s <= lastSeam ? blend(frameRow[s], frameRow[s + 1], columns.seamLanes[4 * static_cast<size_t>(s)])
+                            : frameRow[s];
+  }
+  const int32_t* pick = columns.pick.data();
+  const int32_t firstTaken = 2 * first;
+  for (int32_t i = x1; i <= x2; ++i) *out++ = taken[static_cast<size_t>(pick[i] - firstTaken)];
 }
 
 // Frame rows sampled across the view's columns, the last two kept: the rows
@@ -213,6 +215,22 @@ const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const u
 // View rows y1..y2 over view columns x1..x2 written into the window.
 void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
                 uint32_t* window, int32_t dstPitch) {
+  const int32_t scale = scaler.view.scale;
+  if (scale >= 1) {
+    // Each frame row widened straight into its first window row, which the
+    // rows repeating it copy.
+    const uint32_t* repeated = nullptr;
+    for (int32_t y = y1; y <= y2; ++y) {
+      uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
+      if (repeated && y % scale != 0) {
+        std::memcpy(out, repeated, static_cast<size_t>(x2 - x1 + 1) * 4);
+        continue;
+      }
+      sampleColumns(frame + static_cast<int64_t>(y / scale) * scaler.frameWidth, scaler.columns, scale, x1, x2, out);
+      repeated = out;
+    }
+    return;
+  }
   thread_local SampledRows kept;
   kept.rows[0] = kept.rows[1] = -1;
   const int32_t count = x2 - x1 + 1;

@@ -45,11 +45,14 @@ struct AxisSamples {
   std::vector<int32_t> source;
   std::vector<int32_t> neighbour;
   std::vector<uint16_t> weight;
-  // For blending with the next frame pixel, whatever the neighbour: 256 -
-  // weight four times, then weight four times (a lane for each byte).
-  std::vector<uint16_t> nextPixelLanes;
-  int32_t readsLastPixelFrom = 0;  // first position whose source is the last frame pixel
-  bool blends = false;             // some weight is not 0
+  bool blends = false;  // some weight is not 0
+  // Enlarged, a seam between two frame pixels is blended at one position at
+  // most: seamLanes holds, four times over (a lane for each byte of a pixel),
+  // the weight the seam after each frame pixel is blended with, 0 for none;
+  // position i shows entry pick[i] of the row of frame pixels and their
+  // seams taken in turn (pixel s at 2 s, the seam after it at 2 s + 1).
+  std::vector<uint16_t> seamLanes;
+  std::vector<int32_t> pick;
   std::vector<int32_t> firstUse;
   std::vector<int32_t> lastUse;
 };

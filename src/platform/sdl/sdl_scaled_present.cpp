@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_scaled_present.h"
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/backend.h"
@@ -19,6 +21,7 @@ struct ScaledWindow {
   FrameScaler scaler;
   std::vector<uint32_t> shown;  // the frame the surface shows, scaled
   bool current = false;         // surface and shown agree, bars included
+  std::vector<GfxRect> written;  // what the frame's drawing wrote, each area once
   std::vector<GfxRect> changes;
   std::vector<SDL_Rect> updates;
 };
@@ -67,8 +70,16 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     scaled.shown.assign(pixels, pixels + static_cast<size_t>(width) * height);
   } else {
     scaled.changes.clear();
-    // Of what was written, what differs from what the window shows.
-    for (const GfxRect& area : changed.areas) takeFrameChangesIn(pixels, width, scaled.shown, area, scaled.changes);
+    // Of what was written, what differs from what the window shows. The
+    // same area is often written more than once; it is looked at once.
+    scaled.written = changed.areas;
+    const auto corners = [](const GfxRect& r) { return std::make_tuple(r.y1, r.x1, r.y2, r.x2); };
+    std::sort(scaled.written.begin(), scaled.written.end(),
+              [&](const GfxRect& a, const GfxRect& b) { return corners(a) < corners(b); });
+    scaled.written.erase(std::unique(scaled.written.begin(), scaled.written.end(),
+                                     [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
+                         scaled.written.end());
+    for (const GfxRect& area : scaled.written) takeFrameChangesIn(pixels, width, scaled.shown, area, scaled.changes);
     for (const GfxRect& change : scaled.changes) {
       const GfxRect area = windowAreaOf(scaled.scaler, change);
       scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
@@ -97,8 +108,6 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
 FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight) {
   return fitFrame(frameWidth, frameHeight, windowWidth, windowHeight, scaled.fit);
 }
-
-void scaledWindowChanged() { scaled.current = false; }
 
 bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
                    const FrameChanges& changed) {

@@ -15,9 +15,6 @@
 // written when the size changes.
 bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels, int32_t width, int32_t height,
                    const FrameChanges& changed);
-// The window's size changed, or the display lost what it showed: the next
-// scaled present draws and puts it all again.
-void scaledWindowChanged();
 // The view presentScaled shows a frameWidth x frameHeight frame in, in a
 // windowWidth x windowHeight window.
 FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight);

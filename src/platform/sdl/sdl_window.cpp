@@ -75,10 +75,8 @@ void handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) inputNoteCloseRequest();
       // SDL makes the surface again after a size change, zero-filled and
       // often at the same address; an exposed window lost what it showed.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
         platform.contentsLost = true;
-        scaledWindowChanged();
-      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

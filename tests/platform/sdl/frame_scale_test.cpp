@@ -228,6 +228,20 @@ TEST(SharpBilinear, MatchesTheLongWayAndKeepsFramePixelsWhole) {
   }
 }
 
+// The samples keep one weight for each seam between two frame pixels: no
+// enlargement blends a seam at two places.
+TEST(SharpBilinear, EachSeamIsBlendedAtOnePlaceAtMost) {
+  for (int32_t size : {800, 600, 7}) {
+    for (int32_t shown = size + 1; shown <= 4 * size; shown += (size > 100 ? 7 : 1)) {
+      const AxisSamples axis = makeFrameScaler(size, size, FrameView{0, 0, shown, shown, 0}, shown, shown).columns;
+      std::vector<int32_t> blended(size_t(size), 0);
+      for (size_t i = 0; i < axis.weight.size(); ++i)
+        if (axis.weight[i] != 0) ++blended[size_t(axis.source[i])];
+      EXPECT_LE(*std::max_element(blended.begin(), blended.end()), 1) << size << " shown " << shown;
+    }
+  }
+}
+
 TEST(SharpBilinear, AWholeMultipleIsNearestNeighbour) {
   const std::vector<uint32_t> frame = randomFrame(40, 30, 3);
   for (int32_t scale : {1, 2, 3, 4}) {
