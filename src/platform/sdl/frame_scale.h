@@ -85,13 +85,3 @@ GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea);
 // from the frame: what drawScaledFrame writes there.
 void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
                     int32_t dstPitch);
-
-// Compares the frame with shown (what the window shows, the same size) row by
-// row, appends to changes the frame areas that differ (inclusive corners;
-// changes a few pixels apart in a row, or in touching rows, make one area),
-// and copies them into shown.
-void takeFrameChanges(const uint32_t* frame, int32_t width, int32_t height, std::vector<uint32_t>& shown,
-                      std::vector<GfxRect>& changes);
-// The same, only inside the frame area within (inclusive corners).
-void takeFrameChangesIn(const uint32_t* frame, int32_t width, std::vector<uint32_t>& shown, const GfxRect& within,
-                        std::vector<GfxRect>& changes);

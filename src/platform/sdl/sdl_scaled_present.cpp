@@ -19,10 +19,8 @@ struct ScaledWindow {
   const SDL_Surface* surface = nullptr;
   const void* surfacePixels = nullptr;
   FrameScaler scaler;
-  std::vector<uint32_t> shown;  // the frame the surface shows, scaled
-  bool current = false;         // surface and shown agree, bars included
+  bool current = false;          // the surface shows the last frame, bars included
   std::vector<GfxRect> written;  // what the frame's drawing wrote, each area once
-  std::vector<GfxRect> changes;
   std::vector<SDL_Rect> updates;
 };
 
@@ -67,11 +65,11 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
   scaled.updates.clear();
   if (whole) {
     drawScaledFrame(scaled.scaler, pixels, windowPixels, screen->pitch);
-    scaled.shown.assign(pixels, pixels + static_cast<size_t>(width) * height);
   } else {
-    scaled.changes.clear();
-    // Of what was written, what differs from what the window shows. The
-    // same area is often written more than once; it is looked at once.
+    // What was written is scaled again, each area once (the same area is
+    // often written more than once). Looking first for what differs from
+    // the last frame reads a second copy of the frame, which costs more
+    // than the few unchanged pixels it would spare.
     scaled.written = changed.areas;
     const auto corners = [](const GfxRect& r) { return std::make_tuple(r.y1, r.x1, r.y2, r.x2); };
     std::sort(scaled.written.begin(), scaled.written.end(),
@@ -79,9 +77,8 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     scaled.written.erase(std::unique(scaled.written.begin(), scaled.written.end(),
                                      [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
                          scaled.written.end());
-    for (const GfxRect& area : scaled.written) takeFrameChangesIn(pixels, width, scaled.shown, area, scaled.changes);
-    for (const GfxRect& change : scaled.changes) {
-      const GfxRect area = windowAreaOf(scaled.scaler, change);
+    for (const GfxRect& written : scaled.written) {
+      const GfxRect area = windowAreaOf(scaled.scaler, written);
       scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
       scaled.updates.push_back(SDL_Rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1});
     }

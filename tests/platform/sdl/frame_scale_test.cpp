@@ -272,51 +272,7 @@ TEST(SharpBilinear, AWholeMultipleIsNearestNeighbour) {
 
 // ---- Presenting only what changed ---------------------------------------------
 
-TEST(FrameChanges, RowsThatTouchAndOverlapMakeOneArea) {
-  const int32_t width = 100, height = 20;
-  const std::vector<uint32_t> before(size_t(width) * height, 0xFF000000u);
-  struct Edit {
-    int32_t x1, y1, x2, y2;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Edit> edits;
-    std::vector<GfxRect> expected;
-  };
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"one pixel", {{5, 3, 5, 3}}, {{5, 3, 5, 3, false}}},
-      {"a block", {{10, 2, 20, 6}}, {{10, 2, 20, 6, false}}},
-      {"corners", {{0, 0, 0, 0}, {99, 19, 99, 19}}, {{0, 0, 0, 0, false}, {99, 19, 99, 19, false}}},
-      {"close in one row", {{1, 4, 1, 4}, {17, 4, 17, 4}}, {{1, 4, 17, 4, false}}},
-      {"far apart in one row", {{1, 4, 1, 4}, {90, 4, 90, 4}}, {{1, 4, 1, 4, false}, {90, 4, 90, 4, false}}},
-      {"a ring", {{10, 10, 40, 10}, {10, 11, 10, 14}, {40, 11, 40, 14}, {10, 15, 40, 15}}, {{10, 10, 40, 15, false}}},
-      {"a fork", {{10, 1, 12, 1}, {5, 2, 6, 2}, {60, 2, 61, 2}, {5, 3, 6, 3}},
-       {{60, 2, 61, 2, false}, {5, 1, 12, 3, false}}},
-      {"a staircase", {{10, 0, 12, 0}, {20, 1, 22, 1}, {30, 2, 32, 2}}, {{10, 0, 32, 2, false}}},
-      {"far apart in touching rows", {{0, 5, 2, 5}, {60, 6, 62, 6}}, {{0, 5, 2, 5, false}, {60, 6, 62, 6, false}}},
-      {"a row between", {{10, 8, 12, 8}, {10, 10, 12, 10}}, {{10, 8, 12, 8, false}, {10, 10, 12, 10, false}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<uint32_t> frame = before;
-    for (const Edit& e : c.edits)
-      for (int32_t y = e.y1; y <= e.y2; ++y)
-        for (int32_t x = e.x1; x <= e.x2; ++x) frame[size_t(y) * width + x] = 0xFF00FF00u;
-    std::vector<uint32_t> shown = before;
-    std::vector<GfxRect> changes;
-    takeFrameChanges(frame.data(), width, height, shown, changes);
-    ASSERT_EQ(changes.size(), c.expected.size()) << c.what;
-    for (size_t i = 0; i < changes.size(); ++i) {
-      EXPECT_EQ(changes[i].x1, c.expected[i].x1) << c.what << " #" << i;
-      EXPECT_EQ(changes[i].y1, c.expected[i].y1) << c.what << " #" << i;
-      EXPECT_EQ(changes[i].x2, c.expected[i].x2) << c.what << " #" << i;
-      EXPECT_EQ(changes[i].y2, c.expected[i].y2) << c.what << " #" << i;
-    }
-    EXPECT_EQ(shown, frame) << c.what << ": shown not brought up to date";
-  }
-}
-
-TEST(FrameChanges, ScalingOnlyTheChangesGivesTheFullRescale) {
+TEST(FrameChanges, ScalingOnlyWhatWasWrittenGivesTheFullRescale) {
   struct Case {
     int32_t windowWidth, windowHeight;
     FrameFit fit;
@@ -346,22 +302,24 @@ TEST(FrameChanges, ScalingOnlyTheChangesGivesTheFullRescale) {
     Window partial(size.windowWidth, size.windowHeight);
     drawScaledFrame(scaler, first.data(), partial.pixels.data(), partial.pitch());
     std::vector<uint32_t> frame = first;
-    std::vector<uint32_t> shown = first;
     uint32_t seed = 5;
     for (const Edit& edit : edits) {
+      std::vector<GfxRect> written;
       if (edit.x1 < 0) {
         for (int star = 0; star < 200; ++star) {
           seed = seed * 1664525u + 1013904223u;
-          frame[seed % frame.size()] = seed | 0xFF000000u;
+          const uint32_t at = seed % frame.size();
+          frame[at] = seed | 0xFF000000u;
+          const int32_t x = int32_t(at % 800), y = int32_t(at / 800);
+          written.push_back(GfxRect{x, y, x, y, false});
         }
       } else {
         for (int32_t y = edit.y1; y <= edit.y2; ++y)
           for (int32_t x = edit.x1; x <= edit.x2; ++x) frame[size_t(y) * 800 + x] ^= 0x00FFFFFFu;
+        written.push_back(GfxRect{edit.x1, edit.y1, edit.x2, edit.y2, false});
       }
-      std::vector<GfxRect> changes;
-      takeFrameChanges(frame.data(), 800, 600, shown, changes);
-      for (const GfxRect& change : changes)
-        scaleFrameArea(scaler, frame.data(), windowAreaOf(scaler, change), partial.pixels.data(), partial.pitch());
+      for (const GfxRect& area : written)
+        scaleFrameArea(scaler, frame.data(), windowAreaOf(scaler, area), partial.pixels.data(), partial.pitch());
       Window full(size.windowWidth, size.windowHeight);
       drawScaledFrame(scaler, frame.data(), full.pixels.data(), full.pitch());
       size_t wrong = 0;
