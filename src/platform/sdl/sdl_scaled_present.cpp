@@ -68,8 +68,8 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
   } else {
     // What was written is scaled again, each area once (the same area is
     // often written more than once). Looking first for what differs from
-    // the last frame reads a second copy of the frame, which costs more
-    // than the few unchanged pixels it would spare.
+    // the last frame would read a second copy of the frame, which costs
+    // about what the few unchanged pixels it spares would.
     scaled.written = changed.areas;
     const auto corners = [](const GfxRect& r) { return std::make_tuple(r.y1, r.x1, r.y2, r.x2); };
     std::sort(scaled.written.begin(), scaled.written.end(),
