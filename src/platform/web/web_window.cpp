@@ -4,7 +4,6 @@
 // browser's main thread, which only queue the events for the game's pump.
 #include <emscripten.h>
 #include <emscripten/threading.h>
-#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
+#include "platform/web/canvas_frame.h"
 #include "platform/web/web_keys.h"
 
 namespace {
@@ -57,6 +57,7 @@ struct PagePlatform {
   std::thread::id thread;
   std::string title;
   std::vector<uint32_t> rgba;  // the frame as the canvas takes it
+  bool shownOnce = false;
   Pointer pointer;
   bool focused = true;
   int32_t wheel = 0;
@@ -71,6 +72,7 @@ struct PagePlatform {
 
 EventRing events;
 PagePlatform platform;
+CanvasFrame canvasFrame;
 std::atomic<bool> reducedMotion{false};
 
 void post(const WebEvent& event) {
@@ -80,31 +82,6 @@ void post(const WebEvent& event) {
   events.written.store(at + 1, std::memory_order_release);
   // The game's thread may be idle, waiting for just this (backendIdleUntil).
   emscripten_futex_wake(&events.written, 1);
-}
-
-// 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
-uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
-
-// One row of the frame into the canvas's bytes; true when it differs from
-// the row the canvas shows. Four pixels at a time: a byte shuffle, then alpha.
-bool convertRow(const uint32_t* from, uint32_t* to, size_t width) {
-  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  v128_t differs = wasm_i32x4_splat(0);
-  size_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const v128_t p = wasm_v128_load(from + x);
-    const v128_t shown =
-        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), alpha);
-    differs = wasm_v128_or(differs, wasm_v128_xor(shown, wasm_v128_load(to + x)));
-    wasm_v128_store(to + x, shown);
-  }
-  bool changed = wasm_v128_any_true(differs);
-  for (; x < width; ++x) {
-    const uint32_t shown = canvasPixel(from[x]);
-    changed = changed || shown != to[x];
-    to[x] = shown;
-  }
-  return changed;
 }
 
 GfxMouseState mouseFrom(const Pointer& p) {
@@ -153,13 +130,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webFocus(int32_t focused) { post({EventKind
 // ---- What the platform layer asks of a backend ---------------------------------
 
 bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std::string& title, std::string& error) {
+  platform.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
   const int opened = MAIN_THREAD_EM_ASM_INT(
       {
         if (typeof torvelPage === 'undefined') return 0;
         document.title = UTF8ToString($2);
-        return torvelPage.openWindow($0, $1);
+        return torvelPage.openWindow($0, $1, $3, $4, $5);
       },
-      width, height, title.c_str());
+      width, height, title.c_str(), platform.rgba.data(), &canvasFrame, sizeof(CanvasFrame) / 4);
   if (!opened) {
     error = "the page has no canvas for the game";
     return false;
@@ -169,7 +147,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
   platform.height = height;
   platform.title = title;
   platform.thread = std::this_thread::get_id();
-  platform.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  platform.shownOnce = false;
   platform.pointer = Pointer{};
   platform.wheel = 0;
   return true;
@@ -184,8 +162,11 @@ uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& content
   return nullptr;
 }
 
+// What changed goes into the canvas's bytes, and the page copies it at its
+// next animation frame: the game never waits for the page's thread, only,
+// rarely, for the few microseconds of a copy, so every frame shows whole.
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
-                    const FrameChanges& /*changed*/) {
+                    const FrameChanges& changed) {
   if (!platform.open || frame.width != platform.width || frame.height != platform.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
@@ -194,19 +175,28 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, frame.height - 1);
   if (firstRow > lastRow) return false;
-  // Only the rows that differ from what the canvas shows are copied to it.
-  const size_t width = static_cast<size_t>(frame.width);
-  int32_t changedFirst = lastRow + 1;
-  int32_t changedLast = firstRow - 1;
-  for (int32_t y = firstRow; y <= lastRow; ++y) {
-    if (!convertRow(pixels + y * width, platform.rgba.data() + y * width, width)) continue;
-    changedFirst = std::min(changedFirst, y);
-    changedLast = y;
+  for (int32_t was = kCanvasFree; !canvasFrame.holder.compare_exchange_weak(was, kCanvasWriting); was = kCanvasFree) {
+    if (was == kCanvasCopying) emscripten_futex_wait(&canvasFrame.holder, kCanvasCopying, 1.0);
   }
-  // Waits for the page to take the frame, so it shows whole; a frame that
-  // changed nothing is still counted there.
-  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, platform.rgba.data(), changedFirst,
-                     std::max(changedLast - changedFirst + 1, 0));
+  const auto show = [&](GfxRect area) {
+    area.x1 = std::max(area.x1, 0);
+    area.x2 = std::min(area.x2, frame.width - 1);
+    area.y1 = std::max(area.y1, firstRow);
+    area.y2 = std::min(area.y2, lastRow);
+    if (area.y1 > area.y2 || area.x1 > area.x2) return;
+    copyToCanvas(pixels, platform.rgba.data(), frame.width, area);
+    addCanvasBox(canvasFrame, area);
+  };
+  if (changed.all) {
+    show(GfxRect{0, 0, frame.width - 1, frame.height - 1, false});
+  } else {
+    for (const GfxRect& area : changed.areas) show(area);
+  }
+  canvasFrame.presented.fetch_add(1);
+  canvasFrame.holder.store(kCanvasFree);
+  // The first frame is shown at once, not at the page's next animation frame.
+  if (!platform.shownOnce) MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.showFrame(); });
+  platform.shownOnce = true;
   return true;
 }
 
