@@ -1,5 +1,6 @@
 // Plays what the game's mixer wrote into a ring of 16-bit frames in the
-// program's shared memory. The mixer thread writes ahead; this reads behind.
+// program's shared memory. The mixer thread writes ahead; this reads behind
+// and wakes it as the ring runs low.
 class TorvelOutput extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -8,6 +9,7 @@ class TorvelOutput extends AudioWorkletProcessor {
     this.counters = new Int32Array(o.memory, o.counters, 3);  // written, read, started
     this.ringFrames = o.ringFrames;
     this.channels = o.channels;
+    this.refillBelow = o.refillBelow;
     this.played = 0;
     this.peaks = [];
   }
@@ -35,7 +37,9 @@ class TorvelOutput extends AudioWorkletProcessor {
     left.fill(0, take);
     if (right) right.fill(0, take);
     Atomics.store(this.counters, 1, (read + take) | 0);
-    Atomics.store(this.counters, 2, 1);
+    // The mixer sleeps until the ring runs low, or the worklet starts.
+    if (((written - read - take) | 0) < this.refillBelow) Atomics.notify(this.counters, 1);
+    if (Atomics.exchange(this.counters, 2, 1) === 0) Atomics.notify(this.counters, 2);
     // Loudness of every block, for the page's own record of what it played.
     this.played += frames;
     this.peaks.push(peak);

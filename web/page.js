@@ -41,6 +41,7 @@ const torvelPage = (() => {
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const coarsePointer = window.matchMedia('(pointer: coarse)');
   let frame = null;        // ImageData the size of the game's frame
+  let shared = null;       // where the game leaves its frames (showFrame)
   let sound = null;        // the mixer's ring, once the game opened its output
   let audio = null;        // AudioContext, from the first gesture on
   let running = false;
@@ -200,20 +201,68 @@ const torvelPage = (() => {
   let padCount = 0;
 
   function readPads() {
-    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((pad) => pad && pad.connected) : [];
-    if (pads.length !== padCount) {
-      padCount = pads.length;
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let count = 0;
+    for (const pad of pads) if (pad && pad.connected) count += 1;
+    if (count !== padCount) {
+      padCount = count;
       Module._webPadCount(padCount);
       if (padCount === 0) padHeld.clear();
     }
+    if (count === 0) return;
     kPadButtons.forEach((button, index) => {
       if (button < 0) return;
-      const held = pads.some((pad) => pad.buttons[index] && pad.buttons[index].pressed);
+      let held = false;
+      for (const pad of pads) held = held || (!!pad && pad.connected && !!pad.buttons[index] && pad.buttons[index].pressed);
       if ((padHeld.get(button) || false) === held) return;
       padHeld.set(button, held);
       Module._webPadButton(button, held ? 1 : 0);
     });
-    requestAnimationFrame(readPads);
+  }
+
+  // The words of the game's canvas frame, in their order.
+  const kHolder = 0, kPresented = 1, kBoxCount = 2, kBoxes = 3;
+  const kFree = 0, kCopying = 2;
+
+  // Puts on the canvas the boxes of the game's frame that changed since the
+  // last one shown, if the game presented since. The game's thread waits
+  // while the page copies, so a frame shows whole; while it writes, the
+  // frame waits for the next animation frame.
+  function showFrame() {
+    const words = shared.words;
+    if (Atomics.load(words, kPresented) === shared.shown) return;
+    if (Atomics.compareExchange(words, kHolder, kFree, kCopying) !== kFree) return;
+    const presented = words[kPresented];
+    const boxes = shared.boxes;
+    const count = words[kBoxCount];
+    boxes.set(words.subarray(kBoxes, kBoxes + 4 * count));
+    const width = frame.width;
+    const from = HEAPU32, to = shared.frame32, base = shared.pixels >> 2;
+    for (let i = 0; i < 4 * count; i += 4) {
+      const x = boxes[i], y = boxes[i + 1], w = boxes[i + 2], h = boxes[i + 3];
+      for (let at = y * width + x, end = (y + h) * width; at < end; at += width) {
+        // A star's few pixels go quicker one by one than as a view.
+        if (w <= 16) for (let k = 0; k < w; k++) to[at + k] = from[base + at + k];
+        else to.set(from.subarray(base + at, base + at + w), at);
+      }
+    }
+    words[kBoxCount] = 0;
+    Atomics.store(words, kHolder, kFree);
+    Atomics.notify(words, kHolder);
+    for (let i = 0; i < 4 * count; i += 4) context.putImageData(frame, 0, 0, boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3]);
+    shared.shown = presented;
+    if (frames === 0) {
+      firstFrameMs = performance.now();
+      setTimeout(keepForOffline, 0);
+    }
+    frames += 1;
+  }
+
+  function animationFrame() {
+    if (!running) return;
+    showFrame();
+    readPads();
+    requestAnimationFrame(animationFrame);
   }
 
   function offerControls(described) {
@@ -399,34 +448,25 @@ const torvelPage = (() => {
     heard,
     get frames() { return frames; },
     get firstFrameMs() { return firstFrameMs; },
-    // Called by the game's window: the canvas becomes its window.
-    openWindow(width, height) {
+    // Called by the game's window: the canvas becomes its window, showing
+    // the frame the game leaves at address in the canvas's byte order, with
+    // where it changed in the words at boxes (canvas_frame.h in the game's
+    // browser backend).
+    openWindow(width, height, address, boxes, words) {
       canvas.width = width;
       canvas.height = height;
       frame = context.createImageData(width, height);
+      shared = { pixels: address, words: new Int32Array(HEAPU8.buffer, boxes, words), shown: 0,
+                 frame32: new Uint32Array(frame.data.buffer), boxes: new Int32Array(words) };
       fit();
       running = true;
-      requestAnimationFrame(readPads);
+      requestAnimationFrame(animationFrame);
       say(sound ? 'Press a key, click or tap to start the sound.' : '');
       Module._webFocus(document.hasFocus() ? 1 : 0);
       Module._webReducedMotion(reducedMotion.matches ? 1 : 0);
       return 1;
     },
-    // A frame whose rows first..first+rows-1 changed, the whole frame being
-    // RGBA bytes at address; no rows when it is the frame shown already.
-    present(address, first, rows) {
-      const width = frame.width;
-      if (rows > 0) {
-        frame.data.set(HEAPU8.subarray(address + first * width * 4, address + (first + rows) * width * 4),
-                       first * width * 4);
-        context.putImageData(frame, 0, 0, 0, first, width, rows);
-      }
-      if (frames === 0) {
-        firstFrameMs = performance.now();
-        setTimeout(keepForOffline, 0);
-      }
-      frames += 1;
-    },
+    showFrame,
     toggleFullScreen() {
       const page = document.documentElement;
       if (document.fullscreenElement) {

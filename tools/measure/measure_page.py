@@ -5,11 +5,12 @@ animation frame (reference_page.html), measured in the same run:
 
 - what a first visit downloads from a plain static host, raw and as a host
   that compresses would send it (gzip, brotli); goal at most 0.8 MB;
-- the time from navigation to the first frame, against the reference page's;
-  goal at most 2 times;
+- the time from navigation to the first frame, against the reference page's,
+  each the median of fresh starts taken in turns; goal at most 2 times;
 - the renderer processes' CPU idle and spinning (20 s and 40 s, as
-  measure.sh plays the desktop game), against the reference page's; goal at
-  most 1.3 times; and the frames a second;
+  measure.sh plays the desktop game), against the reference page's over the
+  same seconds, in a browser of its own beside the game's, so both see the
+  same load on the machine; goal at most 1.3 times; and the frames a second;
 - the first visit from a plain static host (after its one reload) and a
   visit with the network off;
 - one frame's composition time against the desktop's.
@@ -84,44 +85,30 @@ def reference_folder():
     return folder
 
 
-def cpu_rate(page, seconds, during=None):
-    """The renderer processes' CPU seconds per second over seconds of wall time."""
-    cpu, started = page.ask("cpu")["seconds"], time.monotonic()
+def cpu_rates(pages, seconds, during=None):
+    """Each page's renderer processes' CPU seconds per second over the same
+    seconds of wall time, and the seconds it took."""
+    cpu, started = [page.ask("cpu")["seconds"] for page in pages], time.monotonic()
     while time.monotonic() - started < seconds:
         if during:
             during()
         time.sleep(0.5)
-    return (page.ask("cpu")["seconds"] - cpu) / (time.monotonic() - started), time.monotonic() - started
+    took = time.monotonic() - started
+    return [(page.ask("cpu")["seconds"] - before) / took for page, before in zip(pages, cpu)], took
 
 
-def reference_figures(idle):
-    folder = reference_folder()
-    try:
-        firsts = []
-        for start in range(STARTS):
-            with PageGame(folder, folder, gesture=False, isolated=False) as page:
-                firsts.append(wait_for(lambda: page.evaluate("reference.firstFrameMs"), 20, 0.02,
-                                       "the reference page's first frame"))
-                if start == STARTS - 1:
-                    time.sleep(SETTLE)
-                    frames = page.evaluate("reference.frames")
-                    cpu, took = cpu_rate(page, idle)
-                    fps = (page.evaluate("reference.frames") - frames) / took
-        print("reference page: first frame %.0f ms after navigation (median of %d: %s); renderer CPU %.1f %%,"
-              " %.1f frames a second" % (statistics.median(firsts), STARTS, " ".join("%.0f" % f for f in firsts),
-                                         100 * cpu, fps))
-        return statistics.median(firsts), cpu
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
-def game_first_frames(site, build):
-    firsts = []
+def first_frames(site, build, reference):
+    """Fresh starts of the reference page and of the game, in turns, so a
+    change in the machine's load reaches both: the medians and each start."""
+    game_firsts, reference_firsts = [], []
     for _ in range(STARTS):
+        with PageGame(reference, reference, gesture=False, isolated=False) as page:
+            reference_firsts.append(wait_for(lambda: page.evaluate("reference.firstFrameMs"), 20, 0.02,
+                                             "the reference page's first frame"))
         with PageGame(site, build, gesture=False) as game:
             game.wait_window()
-            firsts.append(game.evaluate("torvelPage.firstFrameMs"))
-    return statistics.median(firsts), firsts
+            game_firsts.append(game.evaluate("torvelPage.firstFrameMs"))
+    return statistics.median(game_firsts), game_firsts, statistics.median(reference_firsts), reference_firsts
 
 
 def spin_round(game):
@@ -170,28 +157,38 @@ def main():
     report_download("the site's files", site, sorted(os.listdir(site)))
     plain_host_visit(site, build)
 
-    reference_first, reference_cpu = reference_figures(idle)
-    first, firsts = game_first_frames(site, build)
-    print("first frame %.0f ms after navigation (median of %d: %s): %.2f times the reference page's (goal: at most %.1f)"
-          % (first, STARTS, " ".join("%.0f" % f for f in firsts), first / reference_first, GOALS["first frame"]))
+    reference = reference_folder()
+    try:
+        first, firsts, reference_first, reference_firsts = first_frames(site, build, reference)
+        print("reference page: first frame %.0f ms after navigation (median of %d: %s)"
+              % (reference_first, STARTS, " ".join("%.0f" % f for f in reference_firsts)))
+        print("first frame %.0f ms after navigation (median of %d: %s): %.2f times the reference page's"
+              " (goal: at most %.1f)" % (first, STARTS, " ".join("%.0f" % f for f in firsts), first / reference_first,
+                                         GOALS["first frame"]))
+        with PageGame(reference, reference, gesture=False, isolated=False) as beside, \
+                PageGame(site, build, gesture=False) as game:
+            wait_for(lambda: beside.evaluate("reference.firstFrameMs"), 20, 0.02, "the reference page's first frame")
+            game.wait_window()
+            time.sleep(SETTLE)
 
-    with PageGame(site, build, gesture=False) as game:
-        game.wait_window()
-        time.sleep(SETTLE)
-        frames = game.evaluate("torvelPage.frames")
-        cpu, took = cpu_rate(game, idle / 2)
-        print("idle before the first gesture, without sound: %.1f frames a second; renderer CPU %.1f %%, %.2f times"
-              " the reference page's" % ((game.evaluate("torvelPage.frames") - frames) / took, 100 * cpu,
-                                         cpu / reference_cpu))
-        game.click(400, 40)
-        time.sleep(1)
-        for phase, seconds in (("idle", idle), ("spinning", spin)):
-            frames = game.evaluate("torvelPage.frames")
-            cpu, took = cpu_rate(game, seconds, (lambda: spin_round(game)) if phase == "spinning" else None)
-            print("%s: %.1f frames a second over %.0f s; renderer CPU %.1f %%, %.2f times the reference page's"
-                  " (goal: at most %.1f)" % (phase, (game.evaluate("torvelPage.frames") - frames) / took, took,
-                                            100 * cpu, cpu / reference_cpu, GOALS["cpu"]))
-        game.escape(5)
+            def phase(title, seconds, during=None, goal=True):
+                frames = game.evaluate("torvelPage.frames"), beside.evaluate("reference.frames")
+                (cpu, reference_cpu), took = cpu_rates([game, beside], seconds, during)
+                print("%s: %.1f frames a second over %.0f s; renderer CPU %.1f %%, %.2f times the reference page's"
+                      " beside it (%.1f %%, %.1f frames a second)%s"
+                      % (title, (game.evaluate("torvelPage.frames") - frames[0]) / took, took, 100 * cpu,
+                         cpu / reference_cpu, 100 * reference_cpu,
+                         (beside.evaluate("reference.frames") - frames[1]) / took,
+                         " (goal: at most %.1f)" % GOALS["cpu"] if goal else ""))
+
+            phase("idle before the first gesture, without sound", idle / 2, goal=False)
+            game.click(400, 40)
+            time.sleep(1)
+            phase("idle", idle)
+            phase("spinning", spin, lambda: spin_round(game))
+            game.escape(5)
+    finally:
+        shutil.rmtree(reference, ignore_errors=True)
 
     with PageGame(measure, build, gesture=False) as timing:
         browser = wait_for(lambda: composed_us(timing.trace()), 60, 0.2, "the timing page's result")

@@ -228,11 +228,20 @@ bool readBmp(const uint8_t* bytes, size_t size, GfxImage& picture) {
   picture.pixels.resize(static_cast<size_t>(pixelCount));
   const Masks& masks = layout.masks;
   const uint32_t bytesPerPixel = layout.bits <= 8 ? 1 : storedBits / 8;
+  // The plain 24-bit layout, every picture of the game's: its bytes as they
+  // are, what the general reading below makes of them.
+  const bool plain24 = kind == Pixels::Direct && bytesPerPixel == 3 && same(masks, {0xFF0000, 0x00FF00, 0x0000FF, 0});
   bool anyAlpha = false;
   for (int64_t y = 0; y < rows; ++y) {
     const int64_t fileRow = layout.height < 0 ? y : rows - 1 - y;
     const uint8_t* row = in.data + layout.pixelsAt + static_cast<uint64_t>(fileRow) * stride;
     uint32_t* out = picture.pixels.data() + static_cast<uint64_t>(y) * static_cast<uint64_t>(width);
+    if (plain24) {
+      for (int64_t x = 0; x < width; ++x, row += 3) {
+        out[x] = 0xFF000000u | uint32_t{row[2]} << 16 | uint32_t{row[1]} << 8 | row[0];
+      }
+      continue;
+    }
     for (int64_t x = 0; x < width; ++x) {
       if (kind == Pixels::Palette) {
         const uint64_t bit = static_cast<uint64_t>(x) * layout.bits;

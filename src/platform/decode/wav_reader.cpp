@@ -211,6 +211,19 @@ bool readWav(const uint8_t* bytes, size_t size, int32_t sampleRate, int32_t chan
   };
 
   wave.samples.resize(outFrames * static_cast<uint64_t>(channels));
+  // 16-bit samples at the output's rate, mono or in the output's channels,
+  // come out of the conversion below as they went in: copied as they are.
+  if (format.tag == kPcm && format.bits == 16 && format.rate == static_cast<uint32_t>(sampleRate) &&
+      (format.channels == 1 || format.channels == static_cast<uint32_t>(channels))) {
+    const uint32_t stride = format.channels == 1 ? 0 : 2;
+    int16_t* out = wave.samples.data();
+    for (uint64_t i = 0; i < outFrames; ++i) {
+      const uint8_t* p = data + i * frameBytes;
+      for (int c = 0; c < channels; ++c) *out++ = static_cast<int16_t>(readLe16(p + c * stride));
+    }
+    wave.frames = static_cast<int64_t>(outFrames);
+    return true;
+  }
   const double ratio = static_cast<double>(format.rate) / sampleRate;
   for (uint64_t i = 0; i < outFrames; ++i) {
     // Linear interpolation between the two nearest source frames.

@@ -34,6 +34,7 @@ struct Output {
   int32_t channels = 0;
   int32_t chunkFrames = 0;
   int32_t aheadFrames = 0;  // how far the mixer keeps ahead of the worklet
+  int32_t refillBelow = 0;  // the worklet wakes the mixer under this many frames
   std::vector<int16_t> ring;
   std::vector<int16_t> scratch;
   RingCounters counters;
@@ -56,14 +57,20 @@ void fillRing(int32_t frames) {
   }
 }
 
+// The worklet wakes the thread as the ring runs low (refillBelow), so it
+// sleeps between refills instead of looking every few milliseconds.
 void mixLoop() {
   using Clock = std::chrono::steady_clock;
+  constexpr double kLongestWaitMs = 100.0;
   const auto start = Clock::now();
+  const double chunkMs = 1000.0 * output.chunkFrames / output.sampleRate;
   int64_t unheard = 0;  // frames mixed before the worklet ran
   while (!output.stop.load()) {
     if (output.counters.playing.load(std::memory_order_acquire)) {
-      const int32_t queued = output.counters.written.load() - output.counters.read.load();
-      if (queued < output.aheadFrames) fillRing(output.aheadFrames - queued);
+      const int32_t read = output.counters.read.load();
+      const int32_t queued = output.counters.written.load() - read;
+      if (queued < output.refillBelow) fillRing(output.aheadFrames - queued);
+      emscripten_futex_wait(&output.counters.read, read, kLongestWaitMs);
     } else {
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       int64_t due = static_cast<int64_t>(seconds * output.sampleRate) - unheard;
@@ -73,8 +80,9 @@ void mixLoop() {
         unheard += run;
         due -= run;
       }
+      // A chunk at a time, at the output's pace, until the worklet starts.
+      emscripten_futex_wait(&output.counters.playing, 0, chunkMs);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
 }
 
@@ -95,6 +103,9 @@ bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuf
   output.channels = channels;
   output.chunkFrames = std::min<int32_t>(framesPerBuffer, kRingFrames / 4);
   output.aheadFrames = 2 * output.chunkFrames;
+  // Kept within a chunk and a half of full, about as full as looking every
+  // 4 ms kept it (the output takes about 440 frames at a time).
+  output.refillBelow = output.aheadFrames - output.chunkFrames / 2;
   output.ring.assign(static_cast<size_t>(kRingFrames) * channels, 0);
   output.scratch.assign(static_cast<size_t>(output.chunkFrames) * channels, 0);
   output.counters.written.store(0);
@@ -105,15 +116,18 @@ bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuf
   output.open = true;
   MAIN_THREAD_EM_ASM(
       {
-        torvelPage.openSound({ring : $0, ringFrames : $1, channels : $2, rate : $3, counters : $4});
+        torvelPage.openSound(
+            {ring : $0, ringFrames : $1, channels : $2, rate : $3, counters : $4, refillBelow : $5});
       },
-      output.ring.data(), kRingFrames, channels, sampleRate, &output.counters);
+      output.ring.data(), kRingFrames, channels, sampleRate, &output.counters, output.refillBelow);
   return true;
 }
 
 void backendCloseAudio() {
   if (!output.open) return;
   output.stop.store(true);
+  emscripten_futex_wake(&output.counters.read, 1);
+  emscripten_futex_wake(&output.counters.playing, 1);
   // At exit this runs on the page's thread, which must not wait; the mixer
   // then sees the engine's voices cleared and ends with the page's workers.
   if (emscripten_is_main_browser_thread()) {

@@ -4,7 +4,6 @@
 // browser's main thread, which only queue the events for the game's pump.
 #include <emscripten.h>
 #include <emscripten/threading.h>
-#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <array>
@@ -17,37 +16,11 @@
 #include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/platform_input.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/page_input.h"
 #include "platform/web/web_keys.h"
 
 namespace {
-
-constexpr auto kShortestPress = std::chrono::milliseconds(30);
-
-enum class EventKind : int32_t { Key, Pointer, Wheel, Focus };
-
-struct WebEvent {
-  EventKind kind = EventKind::Key;
-  int32_t a = 0;  // key: scancode; pointer: x; wheel: steps; focus: 1 or 0
-  int32_t b = 0;  // key: down; pointer: y
-  int32_t c = 0;  // pointer: left button held
-  int32_t d = 0;  // pointer: over the canvas
-};
-
-// One writer (the page's thread), one reader (the game's pump); a full ring
-// drops the newest event rather than wait on the page's thread.
-struct EventRing {
-  static constexpr uint32_t kSize = 1024;
-  std::array<WebEvent, kSize> slots;
-  std::atomic<uint32_t> written{0};
-  std::atomic<uint32_t> read{0};
-};
-
-struct Pointer {
-  int32_t x = -1;
-  int32_t y = -1;
-  bool held = false;
-  bool over = false;
-};
 
 // The browser backend's own state for the window, apart from the core's.
 struct PagePlatform {
@@ -57,65 +30,18 @@ struct PagePlatform {
   std::thread::id thread;
   std::string title;
   std::vector<uint32_t> rgba;  // the frame as the canvas takes it
-  Pointer pointer;
-  bool focused = true;
-  int32_t wheel = 0;
-  std::chrono::steady_clock::time_point lastPump{};
-  // A tap shorter than kShortestPress still shows as held that long, so the
-  // game's loop sees it whatever moment it samples.
-  std::array<std::chrono::steady_clock::time_point, 128> keyDownAt{};
-  std::vector<std::pair<int32_t, std::chrono::steady_clock::time_point>> releases;
-  Pointer press;
-  std::chrono::steady_clock::time_point pressedAt{};
+  bool shownOnce = false;
+  PageInput input;
 };
 
-EventRing events;
+PageEventRing events;
 PagePlatform platform;
+CanvasFrame canvasFrame;
 std::atomic<bool> reducedMotion{false};
 
-void post(const WebEvent& event) {
-  const uint32_t at = events.written.load(std::memory_order_relaxed);
-  if (at - events.read.load(std::memory_order_acquire) >= EventRing::kSize) return;
-  events.slots[at % EventRing::kSize] = event;
-  events.written.store(at + 1, std::memory_order_release);
+void post(const PageEvent& event) {
   // The game's thread may be idle, waiting for just this (backendIdleUntil).
-  emscripten_futex_wake(&events.written, 1);
-}
-
-// 0xAARRGGBB to the canvas's R, G, B, A bytes; the window has no alpha.
-uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
-
-// One row of the frame into the canvas's bytes; true when it differs from
-// the row the canvas shows. Four pixels at a time: a byte shuffle, then alpha.
-bool convertRow(const uint32_t* from, uint32_t* to, size_t width) {
-  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  v128_t differs = wasm_i32x4_splat(0);
-  size_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const v128_t p = wasm_v128_load(from + x);
-    const v128_t shown =
-        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), alpha);
-    differs = wasm_v128_or(differs, wasm_v128_xor(shown, wasm_v128_load(to + x)));
-    wasm_v128_store(to + x, shown);
-  }
-  bool changed = wasm_v128_any_true(differs);
-  for (; x < width; ++x) {
-    const uint32_t shown = canvasPixel(from[x]);
-    changed = changed || shown != to[x];
-    to[x] = shown;
-  }
-  return changed;
-}
-
-GfxMouseState mouseFrom(const Pointer& p) {
-  GfxMouseState state;
-  if (!platform.focused || !p.over || p.x < 0 || p.y < 0 || p.x >= platform.width || p.y >= platform.height) return state;
-  state.x = p.x;
-  state.y = p.y;
-  state.wheel = platform.wheel;
-  state.buttons = p.held ? 1 : 0;
-  state.clip = 0;
-  return state;
+  if (postPageEvent(events, event)) emscripten_futex_wake(&events.written, 1);
 }
 
 }  // namespace
@@ -128,13 +54,13 @@ GfxMouseState mouseFrom(const Pointer& p) {
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t webKey(const char* code, int32_t down) {
   const int32_t scancode = pcScancodeForDomCode(code);
   if (scancode <= 0) return 0;
-  post({EventKind::Key, scancode, down != 0, 0, 0});
+  post({PageEventKind::Key, scancode, down != 0, 0, 0});
   return inputKeyAskedAbout(scancode) ? 1 : 0;
 }
 
 // A key by its set 1 number, from the page's touch controls.
 extern "C" EMSCRIPTEN_KEEPALIVE void webScancodeKey(int32_t scancode, int32_t down) {
-  if (scancode > 0 && scancode < 128) post({EventKind::Key, scancode, down != 0, 0, 0});
+  if (scancode > 0 && scancode < 128) post({PageEventKind::Key, scancode, down != 0, 0, 0});
 }
 
 // Whether the page's prefers-reduced-motion matches, now and on every change.
@@ -143,23 +69,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webReducedMotion(int32_t reduced) { reduced
 // The pointer in frame pixels, whether the left button (or a finger) is
 // down, and whether it is over the canvas.
 extern "C" EMSCRIPTEN_KEEPALIVE void webPointer(int32_t x, int32_t y, int32_t held, int32_t over) {
-  post({EventKind::Pointer, x, y, held != 0, over != 0});
+  post({PageEventKind::Pointer, x, y, held != 0, over != 0});
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webWheel(int32_t steps) { post({EventKind::Wheel, steps, 0, 0, 0}); }
+extern "C" EMSCRIPTEN_KEEPALIVE void webWheel(int32_t steps) { post({PageEventKind::Wheel, steps, 0, 0, 0}); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webFocus(int32_t focused) { post({EventKind::Focus, focused != 0, 0, 0, 0}); }
+extern "C" EMSCRIPTEN_KEEPALIVE void webFocus(int32_t focused) { post({PageEventKind::Focus, focused != 0, 0, 0, 0}); }
 
 // ---- What the platform layer asks of a backend ---------------------------------
 
 bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std::string& title, std::string& error) {
+  platform.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
   const int opened = MAIN_THREAD_EM_ASM_INT(
       {
         if (typeof torvelPage === 'undefined') return 0;
         document.title = UTF8ToString($2);
-        return torvelPage.openWindow($0, $1);
+        return torvelPage.openWindow($0, $1, $3, $4, $5);
       },
-      width, height, title.c_str());
+      width, height, title.c_str(), platform.rgba.data(), &canvasFrame, sizeof(CanvasFrame) / 4);
   if (!opened) {
     error = "the page has no canvas for the game";
     return false;
@@ -169,9 +96,11 @@ bool backendOpenWindow(int32_t width, int32_t height, bool /*onTop*/, const std:
   platform.height = height;
   platform.title = title;
   platform.thread = std::this_thread::get_id();
-  platform.rgba.assign(static_cast<size_t>(width) * height, 0xFF000000u);
-  platform.pointer = Pointer{};
-  platform.wheel = 0;
+  platform.shownOnce = false;
+  platform.input.width = width;
+  platform.input.height = height;
+  platform.input.pointer = PagePointer{};
+  platform.input.wheel = 0;
   return true;
 }
 
@@ -184,8 +113,11 @@ uint32_t* backendBeginFrame(int32_t /*width*/, int32_t /*height*/, bool& content
   return nullptr;
 }
 
+// What changed goes into the canvas's bytes, and the page copies it at its
+// next animation frame: the game never waits for the page's thread, only,
+// rarely, for the few microseconds of a copy, so every frame shows whole.
 bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t firstRow, int32_t lastRow,
-                    const FrameChanges& /*changed*/) {
+                    const FrameChanges& changed) {
   if (!platform.open || frame.width != platform.width || frame.height != platform.height) return false;
   if (firstRow == -1 && lastRow == -1) {
     firstRow = 0;
@@ -194,74 +126,34 @@ bool backendPresent(const GfxImage& frame, const uint32_t* pixels, int32_t first
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, frame.height - 1);
   if (firstRow > lastRow) return false;
-  // Only the rows that differ from what the canvas shows are copied to it.
-  const size_t width = static_cast<size_t>(frame.width);
-  int32_t changedFirst = lastRow + 1;
-  int32_t changedLast = firstRow - 1;
-  for (int32_t y = firstRow; y <= lastRow; ++y) {
-    if (!convertRow(pixels + y * width, platform.rgba.data() + y * width, width)) continue;
-    changedFirst = std::min(changedFirst, y);
-    changedLast = y;
+  for (int32_t was = kCanvasFree; !canvasFrame.holder.compare_exchange_weak(was, kCanvasWriting); was = kCanvasFree) {
+    if (was == kCanvasCopying) emscripten_futex_wait(&canvasFrame.holder, kCanvasCopying, 1.0);
   }
-  // Waits for the page to take the frame, so it shows whole; a frame that
-  // changed nothing is still counted there.
-  MAIN_THREAD_EM_ASM({ torvelPage.present($0, $1, $2); }, platform.rgba.data(), changedFirst,
-                     std::max(changedLast - changedFirst + 1, 0));
+  const auto show = [&](GfxRect area) {
+    area.x1 = std::max(area.x1, 0);
+    area.x2 = std::min(area.x2, frame.width - 1);
+    area.y1 = std::max(area.y1, firstRow);
+    area.y2 = std::min(area.y2, lastRow);
+    if (area.y1 > area.y2 || area.x1 > area.x2) return;
+    copyToCanvas(pixels, platform.rgba.data(), frame.width, area);
+    addCanvasBox(canvasFrame, area);
+  };
+  if (changed.all) {
+    show(GfxRect{0, 0, frame.width - 1, frame.height - 1, false});
+  } else {
+    for (const GfxRect& area : changed.areas) show(area);
+  }
+  canvasFrame.presented.fetch_add(1);
+  canvasFrame.holder.store(kCanvasFree);
+  // The first frame is shown at once, not at the page's next animation frame.
+  if (!platform.shownOnce) MAIN_THREAD_ASYNC_EM_ASM({ torvelPage.showFrame(); });
+  platform.shownOnce = true;
   return true;
 }
 
-// Input is polled about 1000 times a second; draining the page's events once
-// a millisecond is plenty.
 void backendPumpEvents() {
   if (!platform.open || std::this_thread::get_id() != platform.thread) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - platform.lastPump < std::chrono::milliseconds(1)) return;
-  platform.lastPump = now;
-  for (auto due = platform.releases.begin(); due != platform.releases.end();) {
-    if (now < due->second) {
-      ++due;
-      continue;
-    }
-    inputSetDeviceKey(due->first, false);
-    due = platform.releases.erase(due);
-  }
-  const uint32_t end = events.written.load(std::memory_order_acquire);
-  for (uint32_t at = events.read.load(std::memory_order_relaxed); at != end; ++at) {
-    const WebEvent& e = events.slots[at % EventRing::kSize];
-    switch (e.kind) {
-      case EventKind::Key:
-        if (e.b) {
-          platform.releases.erase(std::remove_if(platform.releases.begin(), platform.releases.end(),
-                                               [&](const auto& r) { return r.first == e.a; }),
-                                platform.releases.end());
-          platform.keyDownAt[e.a] = now;
-          inputSetDeviceKey(e.a, true);
-        } else {
-          platform.releases.emplace_back(e.a, platform.keyDownAt[e.a] + kShortestPress);
-        }
-        break;
-      case EventKind::Pointer:
-        if (e.c && !platform.pointer.held) {
-          platform.press = Pointer{e.a, e.b, true, e.d != 0};
-          platform.pressedAt = now;
-        }
-        platform.pointer = Pointer{e.a, e.b, e.c != 0, e.d != 0};
-        break;
-      case EventKind::Wheel:
-        platform.wheel += e.a;
-        break;
-      case EventKind::Focus:
-        platform.focused = e.a != 0;
-        if (!platform.focused) {
-          platform.releases.clear();
-          inputReleaseDeviceKeys();
-        }
-        break;
-    }
-  }
-  events.read.store(end, std::memory_order_release);
-  const bool pressing = now - platform.pressedAt < kShortestPress && !platform.pointer.held;
-  inputSetDeviceMouse(mouseFrom(pressing ? platform.press : platform.pointer));
+  if (pageInputWaiting(events, platform.input)) takePageInput(events, platform.input, PageClock::now());
 }
 
 // Between two passes of the loop nothing the game reads can change but what
@@ -270,18 +162,11 @@ void backendPumpEvents() {
 // event. (Polling every millisecond, as the desktop does, costs a browser
 // several times the CPU of drawing the frames.)
 void backendIdleUntil(double dueSeconds) {
-  using Clock = std::chrono::steady_clock;
   constexpr double kLongestIdleMs = 100.0;
-  backendPumpEvents();
-  const auto now = Clock::now();
-  const auto msUntil = [&](Clock::time_point at) { return std::chrono::duration<double, std::milli>(at - now).count(); };
-  double wait = std::min((dueSeconds - clockSeconds()) * 1000.0, kLongestIdleMs);
-  for (const auto& release : platform.releases) wait = std::min(wait, msUntil(release.second));
-  const double pressEnds = msUntil(platform.pressedAt + kShortestPress);
-  if (!platform.pointer.held && pressEnds > 0.0) wait = std::min(wait, pressEnds);
   const uint32_t queued = events.written.load(std::memory_order_acquire);
-  if (wait <= 0.0 || queued != events.read.load(std::memory_order_relaxed)) return;
-  emscripten_futex_wait(&events.written, queued, wait);
+  const double dueMs = std::min((dueSeconds - clockSeconds()) * 1000.0, kLongestIdleMs);
+  const double wait = takePageInputBeforeIdle(events, platform.input, PageClock::now(), dueMs);
+  if (wait > 0.0) emscripten_futex_wait(&events.written, queued, wait);
 }
 
 void backendSetTitle(const std::string& title) {
