@@ -1,7 +1,7 @@
 // The game's data files from the package web/pack_data.py writes: the gzip is
 // undone with the browser's own DecompressionStream and each sound's samples
 // are restored from their second differences, so the game reads the very
-// bytes of the files that were packed.
+// bytes of the files that were packed. The page runs it in a worker.
 'use strict';
 
 const torvelDataPackage = (() => {
@@ -16,22 +16,29 @@ const torvelDataPackage = (() => {
 
   // Low bytes, then high bytes, of each channel's second differences (16-bit,
   // wrapping) back to little-endian samples, in place.
+  const kLittleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
   function restoreSamples(file, { at, length, channels }) {
     const count = length >> 1;
     const low = file.subarray(at, at + count);
     const high = file.subarray(at + count, at + 2 * count);
-    const samples = new Uint8Array(2 * count);
+    const samples = new Uint16Array(count);
     for (let channel = 0; channel < channels; channel++) {
       let value = 0;
       let step = 0;
       for (let i = channel; i < count; i += channels) {
         step = (step + (low[i] | high[i] << 8)) & 0xffff;
         value = (value + step) & 0xffff;
-        samples[2 * i] = value & 0xff;
-        samples[2 * i + 1] = value >> 8;
+        samples[i] = value;
       }
     }
-    file.set(samples, at);
+    if (kLittleEndian) {
+      file.set(new Uint8Array(samples.buffer), at);
+      return;
+    }
+    for (let i = 0; i < count; i++) {
+      file[at + 2 * i] = samples[i] & 0xff;
+      file[at + 2 * i + 1] = samples[i] >> 8;
+    }
   }
 
   // The package's bytes to a list of { path, bytes }.
@@ -57,3 +64,27 @@ const torvelDataPackage = (() => {
 })();
 
 if (typeof module !== 'undefined') module.exports = torvelDataPackage;
+
+// In a worker of its own (index.html starts it): the package's name in; the
+// files out, their bytes handed over without a copy, or why there are none.
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  self.onmessage = async (message) => {
+    let response;
+    try {
+      response = await fetch(message.data);
+    } catch (error) {
+      self.postMessage({ error: 'no answer from the host' });
+      return;
+    }
+    if (!response.ok) {
+      self.postMessage({ error: 'HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') });
+      return;
+    }
+    try {
+      const files = await torvelDataPackage.unpack(await response.arrayBuffer());
+      self.postMessage({ files }, files.length ? [files[0].bytes.buffer] : []);
+    } catch (error) {
+      self.postMessage({ error: 'it is damaged: ' + error.message });
+    }
+  };
+}

@@ -1,8 +1,9 @@
 // The page around the game: loads it (its program, its worker script and its
-// packed data, all at once), shows its frames on the canvas scaled to fit,
-// hands keys, mouse and touch to it wherever the page has the focus, starts
-// the sound on the first key press or click, reads out what the machine
-// says, and says plainly when something is missing or the game has ended.
+// packed data, all at once, the data unpacked in a worker of its own), shows
+// its frames on the canvas scaled to fit, hands keys, mouse and touch to it
+// wherever the page has the focus, starts the sound on the first key press
+// or click, reads out what the machine says, and says plainly when something
+// is missing or the game has ended.
 // The game itself runs in a worker (torvel-slots.js) and calls torvelPage
 // from there.
 'use strict';
@@ -17,11 +18,13 @@ var Module = {
 
 const torvelPage = (() => {
   const program = document.currentScript.dataset.program;
+  const threadPool = Number(document.currentScript.dataset.threadPool);
   const files = {
     script: { name: program + '.js', what: 'its script' },
     wasm: { name: program + '.wasm', what: 'its program' },
     worker: { name: program + '.worker.js', what: 'its worker script' },
     data: { name: program + '.pack', what: 'its data' },
+    unpacker: { name: 'data_package.js', what: 'its data unpacker' },
     worklet: { name: 'audio_worklet.js', what: 'its sound output' },
   };
   const kReloadedForIsolation = 'torvel-slots reloaded for isolation';
@@ -320,7 +323,6 @@ const torvelPage = (() => {
     fit();
   });
   reducedMotion.addEventListener('change', () => { if (running) Module._webReducedMotion(reducedMotion.matches ? 1 : 0); });
-  fit();
 
   const kHeaders = '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp"';
 
@@ -349,11 +351,14 @@ const torvelPage = (() => {
   // A newer build the browser has fetched waits until no page of the older
   // one runs. Before the game loads, the page hands over to it and reloads,
   // so no page ever runs the files of two builds; otherwise the game loads.
+  // Without a service worker in charge, as on a first visit, there is none to
+  // wait for, and the game's files are taken at once.
   function loadOrUpdate() {
     const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+    const prepared = workers && workers.controller ? null : prepare();
     (workers ? workers.getRegistration() : Promise.resolve(null)).catch(() => null).then((registration) => {
       if (!registration || !registration.waiting || !workers.controller) {
-        load();
+        load(prepared || prepare());
         return;
       }
       say('A new version of the game is ready; the page reloads to play it…');
@@ -377,27 +382,79 @@ const torvelPage = (() => {
     return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   }
 
-  // Everything the game needs is asked for at once; the program is compiled
-  // while the data comes in.
-  function load() {
-    if (typeof torvelDataPackage === 'undefined') return;  // index.html said which file is missing
-    const wasm = fetched(files.wasm).then(compiled);
-    const data = fetched(files.data).then((response) => response.arrayBuffer())
-      .then((packed) => torvelDataPackage.unpack(packed).catch((error) => {
-        fail(files.data, 'it is damaged: ' + error.message);
-        throw error;
+  // The data comes and is unpacked in a worker of its own (data_package.js),
+  // off the thread that shows the frames; index.html starts it.
+  function unpacked() {
+    const early = window.torvelEarly || {};
+    const worker = early.unpacker || new Worker(files.unpacker.name);
+    if (!early.unpacker) worker.postMessage(files.data.name);
+    return new Promise((resolve, reject) => {
+      const answer = (data) => {
+        worker.terminate();
+        if (data.files) {
+          resolve(data.files);
+          return;
+        }
+        const [file, why] = data.failed ? [files.unpacker, 'no answer from the host, or no such file'] : [files.data, data.error];
+        fail(file, why);
+        reject(new Error(why));
+      };
+      if (early.unpacked) {
+        answer(early.unpacked);
+        return;
+      }
+      worker.onmessage = (message) => answer(message.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        answer({ failed: true });
+      };
+    });
+  }
+
+  // Everything the game needs is asked for at once (index.html began): the
+  // program compiles and the data unpacks while the rest comes in. Every
+  // answer is read to its end or dropped: a new build of the service worker
+  // takes over only once the old one has sent all it was asked for.
+  function prepare() {
+    const early = window.torvelEarly || {};
+    const drop = (response) => response.body && response.body.cancel();
+    const wasm = fetched(files.wasm).then((response) =>
+      (early.compiled || Promise.resolve(null)).then((module) => {
+        if (!module) return compiled(response);
+        drop(response);  // index.html compiled a copy of it
+        return module;
       }));
-    fetched(files.worker).catch(() => {});
+    const data = unpacked();
+    const script = fetched(files.script).then((response) => response.blob());
+    fetched(files.worker).then(drop, () => {});
+    // The workers the program's threads run in, which it would start only
+    // as its script runs: started now, they are ready sooner.
+    const workers = Array.from({ length: threadPool }, () => new Worker(files.worker.name));
+    return { wasm, data, script, workers };
+  }
+
+  // The program takes the workers started for it, then starts any others.
+  function handOver(workers) {
+    const PageWorker = window.Worker;
+    window.Worker = function (url, options) {
+      return url === files.worker.name && workers.length ? workers.shift() : new PageWorker(url, options);
+    };
+    return () => { window.Worker = PageWorker; };
+  }
+
+  function load({ wasm, data, script, workers }) {
     Module.instantiateWasm = (imports, receiveInstance) => {
       wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
         .catch((error) => { if (!failed) fail(files.wasm, error.message); });
       return {};
     };
+    let dataFiles = [];
     Module.preRun = [() => {
       keepSettings();
       Module.addRunDependency('data');
-      data.then((unpacked) => {
-        for (const file of unpacked) {
+      data.then((files) => {
+        dataFiles = files;
+        for (const file of files) {
           const slash = file.path.lastIndexOf('/');
           const folder = '/' + file.path.slice(0, slash);
           Module.FS_createPath('/', file.path.slice(0, slash), true, true);
@@ -406,11 +463,33 @@ const torvelPage = (() => {
         Module.removeRunDependency('data');
       }).catch(() => {});
     }];
-    Module.onRuntimeInitialized = () => offerControls(JSON.parse(UTF8ToString(Module._webControls())));
-    const script = document.createElement('script');
-    script.src = files.script.name;
-    script.onerror = () => fail(files.script, 'no answer from the host, or no such file');
-    document.body.appendChild(script);
+    // The game's thread reads its data files from a copy in its own memory
+    // (web_files.cpp), without asking this thread for every part of a read.
+    Module.onRuntimeInitialized = () => {
+      for (const file of dataFiles) {
+        const at = Module._malloc(file.bytes.length);
+        HEAPU8.set(file.bytes, at);
+        Module.ccall('webHoldDataFile', null, ['string', 'number', 'number'], [file.path, at, file.bytes.length]);
+      }
+      dataFiles = [];
+    };
+    // Once main has started on its own thread.
+    Module.postRun = [() => offerControls(JSON.parse(UTF8ToString(Module._webControls())))];
+    // The script came as a blob, which the game's workers load again: its
+    // worker script is found beside the page, not beside the blob.
+    Module.locateFile = (path) => path;
+    script.then((blob) => {
+      Module.mainScriptUrlOrBlob = blob;
+      const element = document.createElement('script');
+      element.src = URL.createObjectURL(blob);
+      const handedOver = handOver(workers);
+      element.onload = handedOver;
+      element.onerror = () => {
+        handedOver();
+        fail(files.script, 'it could not be run');
+      };
+      document.body.appendChild(element);
+    }).catch(() => {});
   }
 
   function storedSettings() {
@@ -443,6 +522,8 @@ const torvelPage = (() => {
   } else {
     isolate();
   }
+  // The page's first layout, once the game's files are on their way.
+  fit();
 
   return {
     heard,

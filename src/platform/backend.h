@@ -83,6 +83,13 @@ bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuf
 // Stops calling mix and closes the output; harmless when none is open.
 void backendCloseAudio();
 
+// ---- Files ---------------------------------------------------------------------
+
+// A file the backend holds in memory, by the path readFileBytes was given:
+// 1 with its bytes, 0 when it is over maxBytes (refused unread), -1 when the
+// backend holds no such file and it is read from the file system.
+int backendReadHeldFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
+
 // ---- Decoders -----------------------------------------------------------------
 // Called with at most kMaxDataFileBytes; the callers have already refused
 // what would cost far more memory than the bytes given.

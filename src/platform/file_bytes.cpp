@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/backend.h"
 #include "platform/gfx.h"
 
 namespace {
@@ -59,6 +60,8 @@ void setFileFallbackFolder(const std::string& folder) {
 // fails).
 int readFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();
+  const int held = backendReadHeldFile(path, maxBytes, bytes);
+  if (held >= 0) return held;
   Descriptor file;
   file.fd = openWithFallback(path);
   if (file.fd < 0) return 0;
