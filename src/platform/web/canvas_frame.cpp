@@ -24,18 +24,18 @@ int64_t boxArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 void addCanvasBox(CanvasFrame& frame, const GfxRect& area) {
   int32_t* box = frame.boxes.data();
-  // An area next to or over one of the last few boxes grows that box when
-  // the box around both covers no more pixels than the two do: glyphs side
-  // by side, a dot that moved a pixel, the same area drawn twice.
+  // An area near or over one of the last few boxes grows that box when the
+  // box around both covers little more than the two do: glyphs side by side,
+  // a dot that moved a pixel, the same area drawn twice, the reels. Fewer,
+  // larger boxes are quicker for the page to copy and put.
   constexpr int32_t kBoxesLookedAt = 4;
+  constexpr int64_t kSparePixels = 64;
   for (int32_t i = frame.boxCount - 1; i >= 0 && i >= frame.boxCount - kBoxesLookedAt; --i) {
     int32_t* at = box + 4 * i;
     const int32_t x1 = std::min(area.x1, at[0]), y1 = std::min(area.y1, at[1]);
     const int32_t x2 = std::max(area.x2, at[0] + at[2] - 1), y2 = std::max(area.y2, at[1] + at[3] - 1);
-    if (boxArea(x1, y1, x2, y2) >
-        boxArea(area.x1, area.y1, area.x2, area.y2) + static_cast<int64_t>(at[2]) * at[3]) {
-      continue;
-    }
+    const int64_t both = boxArea(area.x1, area.y1, area.x2, area.y2) + static_cast<int64_t>(at[2]) * at[3];
+    if (boxArea(x1, y1, x2, y2) > both + std::max(kSparePixels, both / 4)) continue;
     at[0] = x1;
     at[1] = y1;
     at[2] = x2 - x1 + 1;

@@ -1,6 +1,6 @@
 // The frame as the page's canvas takes it: only the area asked for is
 // converted, to R, G, B, A bytes with alpha 255, and the boxes the page
-// copies cover every changed pixel in as few boxes as costs nothing extra.
+// copies cover every changed pixel, in few boxes that cover little more.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,7 +50,7 @@ TEST(CanvasFrame, AnAreaBecomesCanvasBytesAndNothingElseIsTouched) {
   }
 }
 
-TEST(CanvasFrame, AreasThatCostNothingExtraShareABox) {
+TEST(CanvasFrame, AreasThatCostLittleExtraShareABox) {
   struct Case {
     const char* what;
     std::vector<GfxRect> areas;
@@ -60,7 +60,9 @@ TEST(CanvasFrame, AreasThatCostNothingExtraShareABox) {
       {"glyphs side by side", {{10, 5, 19, 9}, {20, 5, 24, 9}}, {{10, 5, 15, 5}}},
       {"the same area twice", {{10, 5, 19, 9}, {10, 5, 19, 9}}, {{10, 5, 10, 5}}},
       {"a dot that moved a pixel", {{40, 40, 42, 42}, {41, 40, 43, 42}}, {{40, 40, 4, 3}}},
+      {"two reels and the gap between them", {{100, 50, 184, 349}, {200, 50, 284, 349}}, {{100, 50, 185, 300}}},
       {"two dots apart", {{0, 0, 2, 2}, {50, 50, 52, 52}}, {{0, 0, 3, 3}, {50, 50, 3, 3}}},
+      {"two rows of text apart", {{0, 0, 199, 19}, {0, 100, 199, 119}}, {{0, 0, 200, 20}, {0, 100, 200, 20}}},
       {"a corner of each other", {{0, 0, 9, 9}, {9, 9, 18, 18}}, {{0, 0, 10, 10}, {9, 9, 10, 10}}},
   };
   for (const Case& c : cases) {
