@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TORVEL_WIDE_COLUMNS 1
+#endif
 
 namespace {
 
@@ -91,6 +95,37 @@ void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, ui
   for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
 }
 
+// The groups of eight positions (AxisSamples::groupFirst), as far as each
+// reads no more than the nine frame pixels from its first and blends only
+// neighbours next to each other.
+void layOutGroups(AxisSamples& axis, int32_t size, int32_t shown) {
+  constexpr int32_t kLanes = 8;
+  const int32_t groups = (shown + kLanes - 1) / kLanes;
+  axis.groupFirst.assign(static_cast<size_t>(groups), 0);
+  axis.groupOffsets.assign(static_cast<size_t>(groups) * kLanes, 0);
+  axis.groupLanes.assign(static_cast<size_t>(groups) * 32, 0);
+  axis.wideGroups = 0;
+  for (int32_t g = 0; g < groups; ++g) {
+    const int32_t first = axis.source[static_cast<size_t>(g * kLanes)];
+    // The group's loads read frame pixels first to first + 8.
+    if (first + kLanes >= size) return;
+    for (int32_t k = 0; k < kLanes; ++k) {
+      const int32_t i = std::min(g * kLanes + k, shown - 1);
+      const int32_t offset = axis.source[static_cast<size_t>(i)] - first;
+      const uint16_t weight = axis.weight[static_cast<size_t>(i)];
+      if (offset < 0 || offset >= kLanes) return;
+      if (weight != 0 && axis.neighbour[static_cast<size_t>(i)] != axis.source[static_cast<size_t>(i)] + 1) return;
+      axis.groupOffsets[static_cast<size_t>(g * kLanes + k)] = offset;
+      // Pixels 0, 1, 4, 5 blend in the low lanes, 2, 3, 6, 7 in the high.
+      const int32_t half = (k & 2) != 0 ? 16 : 0;
+      const int32_t lane = (k & 4) / 4 * 8 + (k & 1) * 4;
+      std::fill_n(axis.groupLanes.begin() + g * 32 + half + lane, 4, weight);
+    }
+    axis.groupFirst[static_cast<size_t>(g)] = first;
+    axis.wideGroups = g + 1;
+  }
+}
+
 // Window positions 0..shown-1 sampling frame pixels 0..size-1 through the
 // frame blown up to the next whole multiple: each position's centre is
 // mapped onto the blown-up frame and blended between the two blown-up
@@ -129,6 +164,7 @@ AxisSamples sampleAxis(int32_t size, int32_t shown) {
       axis.lastUse[static_cast<size_t>(used)] = std::max(axis.lastUse[static_cast<size_t>(used)], i);
     }
   }
+  layOutGroups(axis, size, shown);
   return axis;
 }
 
@@ -141,6 +177,66 @@ void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t
     last = std::max(last, axis.lastUse[static_cast<size_t>(s)]);
   }
 }
+
+#if defined(TORVEL_WIDE_COLUMNS)
+// blend on bytes widened to 16 bits, sixteen at a time.
+__attribute__((target("avx2"))) inline __m256i blendWidened(__m256i a, __m256i b, __m256i weight) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), weight);
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Groups g1..g2 of one frame row, eight positions each, into out.
+__attribute__((target("avx2"))) void sampleGroupsAvx2(const uint32_t* frameRow, const AxisSamples& columns,
+                                                       int32_t g1, int32_t g2, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (int32_t g = g1; g <= g2; ++g, out += 8) {
+    const uint32_t* from = frameRow + columns.groupFirst[static_cast<size_t>(g)];
+    const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&columns.groupOffsets[8 * g]));
+    const __m256i p =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), offsets);
+    const __m256i q =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), offsets);
+    const uint16_t* lanes = &columns.groupLanes[32 * static_cast<size_t>(g)];
+    const __m256i low = blendWidened(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)));
+    const __m256i high = blendWidened(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 16)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
+  }
+}
+
+bool hasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+// Positions x1..x2 of one frame row, eight at a time where the groups are
+// laid out; false where the processor cannot.
+bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int32_t x1, int32_t x2,
+                       uint32_t* out) {
+  static const bool wide = hasAvx2();
+  if (!wide || columns.wideGroups == 0) return false;
+  const int32_t g1 = x1 / 8;
+  const int32_t g2 = std::min(x2 / 8, columns.wideGroups - 1);
+  int32_t i = x1;
+  if (g1 <= g2) {
+    thread_local std::vector<uint32_t> groups;
+    groups.resize(8 * static_cast<size_t>(g2 - g1 + 1));
+    sampleGroupsAvx2(frameRow, columns, g1, g2, groups.data());
+    const int32_t end = std::min(x2, 8 * g2 + 7);
+    std::memcpy(out, groups.data() + (x1 - 8 * g1), static_cast<size_t>(end - x1 + 1) * 4);
+    out += end - x1 + 1;
+    i = end + 1;
+  }
+  for (; i <= x2; ++i) {
+    const uint16_t weight = columns.weight[static_cast<size_t>(i)];
+    const uint32_t p = frameRow[columns.source[static_cast<size_t>(i)]];
+    *out++ = weight == 0 ? p : blend(p, frameRow[columns.neighbour[static_cast<size_t>(i)]], weight);
+  }
+  return true;
+}
+#endif
 
 // One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
 void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t wholeScale, int32_t x1,
@@ -160,6 +256,9 @@ void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t
     for (int32_t i = x1; i <= x2; ++i) *out++ = frameRow[source[i]];
     return;
   }
+#if defined(TORVEL_WIDE_COLUMNS)
+  if (sampleColumnsWide(frameRow, columns, x1, x2, out)) return;
+#endif
   // The frame pixels the columns read and the seams after them blended in
   // turn, four at a time; then each position picks its own.
   thread_local std::vector<uint32_t> taken;
@@ -212,39 +311,59 @@ const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const u
   return kept.pixels[slot].data();
 }
 
+// Rows at least this wide go to the window past the cache; narrower ones
+// (a star's few pixels) would leave partial lines to the write combining.
+constexpr int32_t kStreamedRowPixels = 32;
+
+// A row made in a small buffer that stays in the cache, put into the window.
+// The window is large, shared with the display and read by it, so its lines
+// are seldom in this core's cache: streamed, its wide rows cost their writes
+// and no reads.
+void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
+  if (count >= kStreamedRowPixels) {
+    streamRow(out, made, count);
+  } else {
+    std::memcpy(out, made, static_cast<size_t>(count) * 4);
+  }
+}
+
 // View rows y1..y2 over view columns x1..x2 written into the window.
 void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
                 uint32_t* window, int32_t dstPitch) {
   const int32_t scale = scaler.view.scale;
+  const int32_t count = x2 - x1 + 1;
+  thread_local std::vector<uint32_t> line;
+  line.resize(static_cast<size_t>(count));
   if (scale >= 1) {
-    // Each frame row widened straight into its first window row, which the
-    // rows repeating it copy.
-    const uint32_t* repeated = nullptr;
+    // Each frame row widened once, then put into the window rows repeating it.
+    int32_t widened = -1;
     for (int32_t y = y1; y <= y2; ++y) {
-      uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
-      if (repeated && y % scale != 0) {
-        std::memcpy(out, repeated, static_cast<size_t>(x2 - x1 + 1) * 4);
-        continue;
+      if (y / scale != widened) {
+        widened = y / scale;
+        sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scale, x1, x2,
+                      line.data());
       }
-      sampleColumns(frame + static_cast<int64_t>(y / scale) * scaler.frameWidth, scaler.columns, scale, x1, x2, out);
-      repeated = out;
+      putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
     }
+    finishStreaming();
     return;
   }
   thread_local SampledRows kept;
   kept.rows[0] = kept.rows[1] = -1;
-  const int32_t count = x2 - x1 + 1;
   for (int32_t y = y1; y <= y2; ++y) {
     const size_t at = static_cast<size_t>(y);
     uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
     const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
     const uint16_t weight = scaler.rows.weight[at];
     if (weight == 0) {
-      std::memcpy(out, upper, static_cast<size_t>(count) * 4);
+      putRow(out, upper, count);
     } else {
-      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count);
+      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, line.data(),
+                count);
+      putRow(out, line.data(), count);
     }
   }
+  finishStreaming();
 }
 
 void drawWholeScale(const FrameScaler& scaler, const uint32_t* frame, uint32_t* window, int32_t dstPitch) {

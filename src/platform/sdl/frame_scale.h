@@ -53,6 +53,17 @@ struct AxisSamples {
   // seams taken in turn (pixel s at 2 s, the seam after it at 2 s + 1).
   std::vector<uint16_t> seamLanes;
   std::vector<int32_t> pick;
+  // The same positions eight at a time, for processors with AVX2: group g
+  // (positions 8 g to 8 g + 7) reads frame pixels groupFirst[g] to
+  // groupFirst[g] + 8; position 8 g + k shows pixel groupFirst[g] +
+  // groupOffsets[8 g + k] blended with the next by the weight in
+  // groupLanes, laid out as the blend's 16-bit lanes take it (32 a group).
+  // Only the first wideGroups groups are laid out; the rest are sampled one
+  // position at a time.
+  std::vector<int32_t> groupFirst;
+  std::vector<int32_t> groupOffsets;
+  std::vector<uint16_t> groupLanes;
+  int32_t wideGroups = 0;
   std::vector<int32_t> firstUse;
   std::vector<int32_t> lastUse;
 };
