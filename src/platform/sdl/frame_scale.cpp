@@ -81,16 +81,29 @@ __m128i blendHalves(__m128i p, __m128i q, __m128i weightLow, __m128i weightHigh)
 }
 #endif
 
-// Two sampled rows blended by one weight into out.
-void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count) {
+// Two sampled rows blended by one weight into the window's row out; a wide
+// row is streamed past the cache as putRow does.
+void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count,
+               bool streamed) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i lanes = _mm_set1_epi16(static_cast<int16_t>(weight));
+  if (streamed) {
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+      out[i] = blend(upper[i], lower[i], weight);
+  }
   for (; i + 4 <= count; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
     const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blendHalves(p, q, lanes, lanes));
+    const __m128i blended = blendHalves(p, q, lanes, lanes);
+    if (streamed) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), blended);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+    }
   }
+#else
+  (void)streamed;
 #endif
   for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
 }
@@ -211,8 +224,13 @@ bool hasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+// Room a row sampled eight positions at a time needs on either side of
+// positions x1..x2: its groups start and end on multiples of eight.
+constexpr int32_t kGroupSlack = 8;
+
 // Positions x1..x2 of one frame row, eight at a time where the groups are
-// laid out; false where the processor cannot.
+// laid out, into out, which has kGroupSlack pixels of room on either side;
+// false where the processor cannot.
 bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int32_t x1, int32_t x2,
                        uint32_t* out) {
   static const bool wide = hasAvx2();
@@ -221,24 +239,20 @@ bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int
   const int32_t g2 = std::min(x2 / 8, columns.wideGroups - 1);
   int32_t i = x1;
   if (g1 <= g2) {
-    thread_local std::vector<uint32_t> groups;
-    groups.resize(8 * static_cast<size_t>(g2 - g1 + 1));
-    sampleGroupsAvx2(frameRow, columns, g1, g2, groups.data());
-    const int32_t end = std::min(x2, 8 * g2 + 7);
-    std::memcpy(out, groups.data() + (x1 - 8 * g1), static_cast<size_t>(end - x1 + 1) * 4);
-    out += end - x1 + 1;
-    i = end + 1;
+    sampleGroupsAvx2(frameRow, columns, g1, g2, out - (x1 - 8 * g1));
+    i = 8 * g2 + 8;
   }
   for (; i <= x2; ++i) {
     const uint16_t weight = columns.weight[static_cast<size_t>(i)];
     const uint32_t p = frameRow[columns.source[static_cast<size_t>(i)]];
-    *out++ = weight == 0 ? p : blend(p, frameRow[columns.neighbour[static_cast<size_t>(i)]], weight);
+    out[i - x1] = weight == 0 ? p : blend(p, frameRow[columns.neighbour[static_cast<size_t>(i)]], weight);
   }
   return true;
 }
 #endif
 
 // One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
+// Between whole scales out has kGroupSlack pixels of room on either side.
 void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t wholeScale, int32_t x1,
                    int32_t x2, uint32_t* out) {
   const int32_t* source = columns.source.data();
@@ -301,14 +315,15 @@ struct SampledRows {
 const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const uint32_t* frame, int32_t row,
                            int32_t x1, int32_t x2) {
   for (int slot = 0; slot < 2; ++slot)
-    if (kept.rows[slot] == row) return kept.pixels[slot].data();
+    if (kept.rows[slot] == row) return kept.pixels[slot].data() + kGroupSlack;
   // The older row goes: rows only move down.
   const int slot = kept.rows[0] < kept.rows[1] ? 0 : 1;
   kept.rows[slot] = row;
-  kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1));
+  kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1 + 2 * kGroupSlack));
+  uint32_t* sampled = kept.pixels[slot].data() + kGroupSlack;
   sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.view.scale, x1, x2,
-                kept.pixels[slot].data());
-  return kept.pixels[slot].data();
+                sampled);
+  return sampled;
 }
 
 // Rows at least this wide go to the window past the cache; narrower ones
@@ -358,9 +373,8 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     if (weight == 0) {
       putRow(out, upper, count);
     } else {
-      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, line.data(),
-                count);
-      putRow(out, line.data(), count);
+      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
+                count >= kStreamedRowPixels);
     }
   }
   finishStreaming();
