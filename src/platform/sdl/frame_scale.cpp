@@ -25,12 +25,31 @@ void widenRow(const uint32_t* src, int32_t width, int32_t scale, uint32_t* dst) 
     case 1:
       std::memcpy(dst, src, static_cast<size_t>(width) * 4);
       return;
-    case 2:
-      for (int32_t x = 0; x < width; ++x) dst[2 * x] = dst[2 * x + 1] = src[x];
+    case 2: {
+      int32_t x = 0;
+#if defined(__SSE2__)
+      for (; x + 4 <= width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * x), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * x + 4), _mm_unpackhi_epi32(four, four));
+      }
+#endif
+      for (; x < width; ++x) dst[2 * x] = dst[2 * x + 1] = src[x];
       return;
-    case 3:
-      for (int32_t x = 0; x < width; ++x) dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
+    }
+    case 3: {
+      int32_t x = 0;
+#if defined(__SSE2__)
+      for (; x + 4 <= width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x + 4), _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x + 8), _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+      }
+#endif
+      for (; x < width; ++x) dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
       return;
+    }
     default:
       for (int32_t x = 0; x < width; ++x) std::fill(dst + x * scale, dst + (x + 1) * scale, src[x]);
   }
