@@ -19,6 +19,8 @@
 #include <ctime>
 #include <thread>
 
+#include "window_asked.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -31,27 +33,15 @@ double cpuSeconds() {
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-struct WindowAsked {
-  int width = 800;
-  int height = 600;
-  bool fullScreen = false;
-};
-
-bool readWindowAsked(const char* text, WindowAsked& asked) {
-  if (std::strcmp(text, "full") == 0) {
-    asked.fullScreen = true;
-    return true;
-  }
-  return std::sscanf(text, "%dx%d", &asked.width, &asked.height) == 2 && asked.width > 0 && asked.height > 0;
-}
-
 SDL_Window* openWindow(const WindowAsked& asked) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-  return SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.width, asked.height,
+  const bool ownSize = asked.width <= 0 || asked.height <= 0;
+  return SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ownSize ? 800 : asked.width,
+                          ownSize ? 600 : asked.height,
                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP |
                               (asked.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
 }

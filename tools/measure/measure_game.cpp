@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "window_asked.h"
 #include "app/frame_loop.h"
 #include "game/key_bindings.h"
 #include "platform/gfx.h"
@@ -117,20 +118,6 @@ void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
   std::fprintf(stderr, "escape at epoch %.3f\n",
                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   testSetKey(kQuitKey, true);
-}
-
-struct WindowAsked {
-  int32_t width = 0;  // 0: as the game opens it
-  int32_t height = 0;
-  bool fullScreen = false;
-};
-
-bool readWindowAsked(const char* text, WindowAsked& asked) {
-  if (std::strcmp(text, "full") == 0) {
-    asked.fullScreen = true;
-    return true;
-  }
-  return std::sscanf(text, "%dx%d", &asked.width, &asked.height) == 2 && asked.width > 0 && asked.height > 0;
 }
 
 // The window is changed on the loop's own thread, before the first frame.
