@@ -361,6 +361,38 @@ void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
   }
 }
 
+// At 2x, a frame row widened straight into the two window rows from out
+// (out, then dstPitch bytes below), streamed past the cache as putRow does,
+// for view columns x1..x2. False, with nothing written, where the rows
+// cannot be streamed from a whole frame pixel.
+bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* out, int32_t dstPitch) {
+#if defined(__SSE2__)
+  if (dstPitch % 16 != 0) return false;
+  // The first column written a whole pixel pair at a time, on a 16-byte boundary.
+  int32_t i = x1;
+  while (i <= x2 && (((reinterpret_cast<uintptr_t>(out + (i - x1)) & 15) != 0) || i % 2 != 0)) {
+    if (i - x1 >= 4) return false;
+    ++i;
+  }
+  uint32_t* lower = rowOf(out, dstPitch, 1);
+  for (int32_t j = x1; j < i; ++j) out[j - x1] = lower[j - x1] = frameRow[j / 2];
+  for (; i + 8 <= x2 + 1; i += 8) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frameRow + i / 2));
+    const __m128i left = _mm_unpacklo_epi32(four, four);
+    const __m128i right = _mm_unpackhi_epi32(four, four);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + (i - x1)), left);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + (i - x1) + 4), right);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(lower + (i - x1)), left);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(lower + (i - x1) + 4), right);
+  }
+  for (; i <= x2; ++i) out[i - x1] = lower[i - x1] = frameRow[i / 2];
+  return true;
+#else
+  (void)frameRow, (void)x1, (void)x2, (void)out, (void)dstPitch;
+  return false;
+#endif
+}
+
 // View rows y1..y2 over view columns x1..x2 written into the window.
 void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
                 uint32_t* window, int32_t dstPitch) {
@@ -372,6 +404,12 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     // Each frame row widened once, then put into the window rows repeating it.
     int32_t widened = -1;
     for (int32_t y = y1; y <= y2; ++y) {
+      if (scale == 2 && y % 2 == 0 && y < y2 && count >= kStreamedRowPixels &&
+          streamDoubled(frame + static_cast<int64_t>(y / 2) * scaler.frameWidth, x1, x2,
+                        rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, dstPitch)) {
+        ++y;
+        continue;
+      }
       if (y / scale != widened) {
         widened = y / scale;
         sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scale, x1, x2,
