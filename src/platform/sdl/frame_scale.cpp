@@ -393,6 +393,35 @@ bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* o
 #endif
 }
 
+// Areas at most this many pixels a side (a star's) are sampled pixel by
+// pixel: fewer tables and buffers to bring into the cache than row by row.
+constexpr int32_t kSmallAreaPixels = 8;
+
+// What sampleArea writes between whole scales, one window pixel at a time:
+// the frame pixels blended across, then the two rows blended down, with the
+// same weights and rounding.
+void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1,
+                     int32_t y2, uint32_t* window, int32_t dstPitch) {
+  const AxisSamples& columns = scaler.columns;
+  const AxisSamples& rows = scaler.rows;
+  auto across = [&](const uint32_t* frameRow, size_t x) {
+    const uint32_t p = frameRow[columns.source[x]];
+    return columns.weight[x] == 0 ? p : blend(p, frameRow[columns.neighbour[x]], columns.weight[x]);
+  };
+  for (int32_t y = y1; y <= y2; ++y) {
+    const size_t at = static_cast<size_t>(y);
+    const uint32_t* upper = frame + static_cast<int64_t>(rows.source[at]) * scaler.frameWidth;
+    const uint32_t* lower = frame + static_cast<int64_t>(rows.neighbour[at]) * scaler.frameWidth;
+    const uint16_t weight = rows.weight[at];
+    uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x;
+    for (int32_t x = x1; x <= x2; ++x) {
+      const size_t i = static_cast<size_t>(x);
+      const uint32_t p = across(upper, i);
+      out[x] = weight == 0 ? p : blend(p, across(lower, i), weight);
+    }
+  }
+}
+
 // View rows y1..y2 over view columns x1..x2 written into the window.
 void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
                 uint32_t* window, int32_t dstPitch) {
@@ -418,6 +447,10 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
       putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
     }
     finishStreaming();
+    return;
+  }
+  if (count <= kSmallAreaPixels && y2 - y1 < kSmallAreaPixels) {
+    sampleSmallArea(scaler, frame, x1, x2, y1, y2, window, dstPitch);
     return;
   }
   thread_local SampledRows kept;
