@@ -357,7 +357,7 @@ const torvelPage = (() => {
   // so no page ever runs the files of two builds; otherwise the game loads.
   // Without a service worker in charge, as on a first visit, there is none to
   // wait for, and the game loads at once (asking for the registration alone
-  // takes a fresh browser some 15 to 20 ms).
+  // takes a fresh browser 15 to 30 ms).
   function loadOrUpdate() {
     const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
     if (!workers || !workers.controller) {

@@ -13,6 +13,8 @@ animation frame (reference_page.html), measured in the same run:
   same load on the machine; goal at most 1.3 times; and the frames a second;
 - the first visit from a plain static host (after its one reload) and a
   visit with the network off;
+- key to sound: F1's coin, from the key event to the browser's audio
+  output, the ambience silent, beside the output's own latency;
 - one frame's composition time against the desktop's.
 
     measure_page.py BUILD [IDLE_SECONDS SPIN_SECONDS]
