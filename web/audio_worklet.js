@@ -44,7 +44,7 @@ class TorvelOutput extends AudioWorkletProcessor {
     this.played += frames;
     this.peaks.push(peak);
     if (this.peaks.length >= 32) {
-      this.port.postMessage({ played: this.played, peaks: this.peaks });
+      this.port.postMessage({ played: this.played, peaks: this.peaks, frame: currentFrame });
       this.peaks = [];
     }
     return true;

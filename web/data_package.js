@@ -65,23 +65,30 @@ const torvelDataPackage = (() => {
 
 if (typeof module !== 'undefined') module.exports = torvelDataPackage;
 
-// In a worker of its own (index.html starts it): the package's name in; the
-// files out, their bytes handed over without a copy, or why there are none.
+// In a worker of its own (index.html starts it): the package in, as its name
+// to fetch, its fetched bytes ({ packed }) or why it could not be fetched
+// ({ error }); the files out, their bytes handed over without a copy, or why
+// there are none.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  self.onmessage = async (message) => {
+  async function fetchedPackage(name) {
     let response;
     try {
-      response = await fetch(message.data);
+      response = await fetch(name);
     } catch (error) {
-      self.postMessage({ error: 'no answer from the host' });
-      return;
+      return { error: 'no answer from the host' };
     }
-    if (!response.ok) {
-      self.postMessage({ error: 'HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') });
+    if (!response.ok) return { error: 'HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') };
+    return { packed: await response.arrayBuffer() };
+  }
+
+  self.onmessage = async (message) => {
+    const { packed, error } = typeof message.data === 'string' ? await fetchedPackage(message.data) : message.data;
+    if (error) {
+      self.postMessage({ error });
       return;
     }
     try {
-      const files = await torvelDataPackage.unpack(await response.arrayBuffer());
+      const files = await torvelDataPackage.unpack(packed);
       self.postMessage({ files }, files.length ? [files[0].bytes.buffer] : []);
     } catch (error) {
       self.postMessage({ error: 'it is damaged: ' + error.message });

@@ -51,9 +51,11 @@ const torvelPage = (() => {
   let failed = false;
   // What the page showed and played, for the tests and the curious: the
   // loudness of every 128-frame block played, the last few minutes of them
-  // (peaks[0] is block number first).
-  const heard = { played: 0, first: 0, peaks: [] };
+  // (peaks[0] is block number first), and the audio clock's frame block 0
+  // was played at (see heardAt).
+  const heard = { played: 0, first: 0, peaks: [], startFrame: null };
   const kKeptBlocks = 1 << 17;
+  const kBlockFrames = 128;
   let frames = 0;
   let firstFrameMs = null;  // since the page's navigation started
   // Keys whose press the page kept from the game (the Escape that leaves
@@ -123,6 +125,8 @@ const torvelPage = (() => {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: sound });
       node.port.onmessage = (message) => {
         heard.played = message.data.played;
+        // The message comes with the frame its last block began at.
+        if (heard.startFrame === null) heard.startFrame = message.data.frame - message.data.played + kBlockFrames;
         for (const peak of message.data.peaks) heard.peaks.push(peak);
         if (heard.peaks.length > 2 * kKeptBlocks) {
           heard.first += heard.peaks.length - kKeptBlocks;
@@ -352,13 +356,17 @@ const torvelPage = (() => {
   // one runs. Before the game loads, the page hands over to it and reloads,
   // so no page ever runs the files of two builds; otherwise the game loads.
   // Without a service worker in charge, as on a first visit, there is none to
-  // wait for, and the game's files are taken at once.
+  // wait for, and the game loads at once (asking for the registration alone
+  // takes a fresh browser 15 to 30 ms).
   function loadOrUpdate() {
     const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
-    const prepared = workers && workers.controller ? null : prepare();
-    (workers ? workers.getRegistration() : Promise.resolve(null)).catch(() => null).then((registration) => {
-      if (!registration || !registration.waiting || !workers.controller) {
-        load(prepared || prepare());
+    if (!workers || !workers.controller) {
+      load(prepare());
+      return;
+    }
+    workers.getRegistration().catch(() => null).then((registration) => {
+      if (!registration || !registration.waiting) {
+        load(prepare());
         return;
       }
       say('A new version of the game is ready; the page reloads to play it…');
@@ -557,6 +565,17 @@ const torvelPage = (() => {
         page.requestFullscreen().catch(() => {});
       }
     },
+    // When block number block of heard is (or was) put out by the browser,
+    // on the page's clock (performance.now), from the audio output's own
+    // timestamp; null without sound.
+    heardAt(block) {
+      if (!audio || heard.startFrame === null || !audio.getOutputTimestamp) return null;
+      const stamp = audio.getOutputTimestamp();
+      if (!stamp.performanceTime) return null;
+      const frame = heard.startFrame + block * kBlockFrames;
+      return stamp.performanceTime + 1000 * (frame / audio.sampleRate - stamp.contextTime);
+    },
+    get outputLatencyMs() { return audio ? 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0)) : null; },
     // Called by the game's audio output: where the mixer writes.
     openSound(description) {
       sound = Object.assign({ memory: HEAPU8.buffer }, description);

@@ -13,6 +13,8 @@ animation frame (reference_page.html), measured in the same run:
   same load on the machine; goal at most 1.3 times; and the frames a second;
 - the first visit from a plain static host (after its one reload) and a
   visit with the network off;
+- key to sound: F1's coin, from the key event to the browser's audio
+  output, the ambience silent, beside the output's own latency;
 - one frame's composition time against the desktop's.
 
     measure_page.py BUILD [IDLE_SECONDS SPIN_SECONDS]
@@ -27,6 +29,7 @@ sys.dont_write_bytecode = True
 
 import gzip
 import os
+import random
 import re
 import shutil
 import statistics
@@ -43,6 +46,9 @@ from page_game import PageGame  # noqa: E402
 
 STARTS = 5  # fresh browsers per first-frame figure; the median is kept
 SETTLE = 3  # seconds after the start before the CPU is counted, for the browser's own start-up work
+PRESSES = 30  # key presses timed to their sound
+QUIET_BLOCKS = 100  # 128-frame blocks (0.3 s) of quiet output before each press
+LOUD = 64  # a block's peak over this is the sound heard
 GOALS = {"download": 0.8e6, "first frame": 2.0, "cpu": 1.3}
 
 BROTLI = ("const zlib = require('zlib'), fs = require('fs');"
@@ -114,6 +120,42 @@ def first_frames(site, build, reference):
 def spin_round(game):
     for key in ("F1", "F1", "F1", "F3", "F4"):
         game.key(key)
+
+
+def key_to_sound(site, build, presses):
+    """Key to sound in the page, the ambience silent: F1 (a coin) pressed at
+    random moments once the output has been quiet a while, timed from the
+    key event to when the browser's audio output puts out the first loud
+    block (its own output timestamp, so the output's latency is counted).
+    The medians and 95th percentiles, and the output's own latency."""
+    with PageGame(site, build, silent_ambience=True) as game:
+        game.wait_window()
+        wait_for(lambda: game.evaluate("torvelPage.heard.startFrame !== null"), 10, 0.05, "the sound to start")
+        game.evaluate("window.measuredKeys = []; addEventListener('keydown', (e) => {"
+                      " if (e.code === 'F1' && !e.repeat) measuredKeys.push(e.timeStamp); }, true); 0")
+        quiet = ("(() => { const h = torvelPage.heard, last = h.peaks.length;"
+                 " return last > %d && h.peaks.slice(last - %d).every((p) => p <= %d); })()"
+                 % (QUIET_BLOCKS, QUIET_BLOCKS, LOUD))
+        delays = []
+        for _ in range(presses):
+            wait_for(lambda: game.evaluate(quiet), 10, 0.05, "the output to go quiet")
+            time.sleep(random.uniform(0, 0.05))
+            block = game.evaluate("torvelPage.heard.first + torvelPage.heard.peaks.length")
+            game.key("F1")
+            time.sleep(0.3)
+            delay = game.evaluate(
+                "(() => { const h = torvelPage.heard;"
+                " for (let i = Math.max(0, %d - h.first); i < h.peaks.length; i++)"
+                "   if (h.peaks[i] > %d) return torvelPage.heardAt(h.first + i) - measuredKeys[measuredKeys.length - 1];"
+                " return null; })()" % (block, LOUD))
+            if delay is not None:
+                delays.append(delay)
+        latency = game.evaluate("torvelPage.outputLatencyMs")
+        game.escape(5)
+    if not delays:
+        return None
+    delays.sort()
+    return statistics.median(delays), delays[min(len(delays) - 1, int(0.95 * len(delays)))], len(delays), latency
 
 
 def plain_host_visit(site, build):
@@ -189,6 +231,13 @@ def main():
             game.escape(5)
     finally:
         shutil.rmtree(reference, ignore_errors=True)
+
+    heard = key_to_sound(site, build, PRESSES)
+    if heard is None:
+        print("key to sound: no sound heard after any key press")
+    else:
+        print("key to sound (F1's coin, to the browser's audio output): median %.1f ms, 95th percentile %.1f ms"
+              " over %d presses; the output's own latency %.1f ms" % heard)
 
     with PageGame(measure, build, gesture=False) as timing:
         browser = wait_for(lambda: composed_us(timing.trace()), 60, 0.2, "the timing page's result")

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Figures of the browser build in headless Chromium (tools/measure/measure_page.py):
 # time to the first frame, frames per second over a minute, download size,
-# and one frame's composition time against the desktop build's.
+# key to sound, and one frame's composition time against the desktop build's.
 #   tools/scripts/measure-web.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the desktop build folder (default build-measure, preset measure).
 set -euo pipefail
