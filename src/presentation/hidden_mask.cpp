@@ -40,6 +40,28 @@ void takeRow(HiddenMask& mask, int32_t y) {
   }
 }
 
+// The words of rect (clipped to the mask) row by row: visit(row, word, bits)
+// until it returns true; true when one did.
+template <typename Visit>
+bool anyWordOf(const HiddenMask& mask, const std::vector<uint64_t>& words, const GfxRect& rect, Visit visit) {
+  const int32_t x1 = std::max(rect.x1, 0), x2 = std::min(rect.x2, mask.width - 1);
+  const int32_t y1 = std::max(rect.y1, 0), y2 = std::min(rect.y2, mask.height - 1);
+  bool found = false;
+  for (int32_t y = y1; y <= y2 && !found; ++y) {
+    const uint64_t* row = words.data() + static_cast<size_t>(y) * mask.words;
+    forWordsOf(x1, x2, [&](int32_t word, uint64_t bits) { found = found || visit(row[word], bits); });
+  }
+  return found;
+}
+
+bool allBitsSet(const HiddenMask& mask, const std::vector<uint64_t>& words, const GfxRect& rect) {
+  return !anyWordOf(mask, words, rect, [](uint64_t word, uint64_t bits) { return (word & bits) != bits; });
+}
+
+bool anyBitSet(const HiddenMask& mask, const std::vector<uint64_t>& words, const GfxRect& rect) {
+  return anyWordOf(mask, words, rect, [](uint64_t word, uint64_t bits) { return (word & bits) != 0; });
+}
+
 }  // namespace
 
 void updateHiddenMask(HiddenMask& mask, int32_t width, int32_t height, const GfxImage* canvas, int32_t firstRow,
@@ -62,16 +84,13 @@ void updateHiddenMask(HiddenMask& mask, int32_t width, int32_t height, const Gfx
     lastRow = height - 1;
   }
   for (int32_t y = firstRow; y <= lastRow; ++y) takeRow(mask, y);
+  if (firstRow <= lastRow) ++mask.revision;
 }
 
 bool maskHides(const HiddenMask& mask, const GfxRect& rect) {
-  const int32_t x1 = std::max(rect.x1, 0), x2 = std::min(rect.x2, mask.width - 1);
-  const int32_t y1 = std::max(rect.y1, 0), y2 = std::min(rect.y2, mask.height - 1);
-  for (int32_t y = y1; y <= y2; ++y) {
-    const uint64_t* row = mask.bits.data() + static_cast<size_t>(y) * mask.words;
-    bool all = true;
-    forWordsOf(x1, x2, [&](int32_t word, uint64_t bits) { all = all && (row[word] & bits) == bits; });
-    if (!all) return false;
-  }
-  return true;
+  return allBitsSet(mask, mask.bits, rect);
+}
+
+bool canvasShowsIn(const HiddenMask& mask, const GfxRect& rect) {
+  return anyBitSet(mask, mask.canvasBits, rect);
 }
