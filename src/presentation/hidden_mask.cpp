@@ -40,18 +40,24 @@ void takeRow(HiddenMask& mask, int32_t y) {
   }
 }
 
-// The words of rect (clipped to the mask) row by row: visit(row, word, bits)
+// The words of rect (clipped to the mask) row by row: visit(word, bits)
 // until it returns true; true when one did.
 template <typename Visit>
 bool anyWordOf(const HiddenMask& mask, const std::vector<uint64_t>& words, const GfxRect& rect, Visit visit) {
   const int32_t x1 = std::max(rect.x1, 0), x2 = std::min(rect.x2, mask.width - 1);
   const int32_t y1 = std::max(rect.y1, 0), y2 = std::min(rect.y2, mask.height - 1);
-  bool found = false;
-  for (int32_t y = y1; y <= y2 && !found; ++y) {
+  if (x1 > x2) return false;
+  const int32_t first = x1 / 64, last = x2 / 64;
+  const uint64_t firstBits = ~uint64_t{0} << (x1 % 64);
+  const uint64_t lastBits = ~uint64_t{0} >> (63 - x2 % 64);
+  for (int32_t y = y1; y <= y2; ++y) {
     const uint64_t* row = words.data() + static_cast<size_t>(y) * mask.words;
-    forWordsOf(x1, x2, [&](int32_t word, uint64_t bits) { found = found || visit(row[word], bits); });
+    for (int32_t word = first; word <= last; ++word) {
+      const uint64_t bits = (word == first ? firstBits : ~uint64_t{0}) & (word == last ? lastBits : ~uint64_t{0});
+      if (visit(row[word], bits)) return true;
+    }
   }
-  return found;
+  return false;
 }
 
 bool allBitsSet(const HiddenMask& mask, const std::vector<uint64_t>& words, const GfxRect& rect) {

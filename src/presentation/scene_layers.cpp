@@ -173,7 +173,7 @@ bool reelLit(int32_t betLines, int32_t reel) {
 }
 
 void lightsCover(const FramePlan&, int32_t, std::vector<GfxRect>& cover) {
-  const std::vector<GfxRect> lights = betLightsCover();
+  static const std::vector<GfxRect> lights = betLightsCover();
   cover.insert(cover.end(), lights.begin(), lights.end());
 }
 
