@@ -18,7 +18,11 @@ struct HiddenMask {
   std::vector<uint64_t> canvasBits;
   std::vector<GfxRect> covers;
   std::vector<uint64_t> bits;  // canvasBits and the covers
-  uint64_t revision = 0;       // goes up whenever bits are taken again
+  // Bit (x, y): the 3 x 3 square from (x, y) is hidden / has canvas pixels,
+  // so a dot's question reads one word, not one a row.
+  std::vector<uint64_t> squareHidden;
+  std::vector<uint64_t> squareCanvas;
+  uint64_t revision = 0;  // goes up whenever bits are taken again
 };
 
 // Brings mask to a width x height window over which the canvas lies at (0, 0)

@@ -2,6 +2,7 @@
 // opaque pixels straddle a 64-pixel word boundary and a cover elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -63,6 +64,53 @@ TEST(HiddenMask, AnswersForRectanglesAcrossWordsEdgesAndCovers) {
   updateHiddenMask(mask, kWidth, kHeight, canvas, 0, -1, covers);
   EXPECT_EQ(mask.revision, still);
   gfxDestroyImage(canvas);
+}
+
+// Every dot's square and a few wider rectangles, against the pixels one by
+// one: on windows of a whole number of words and not, before and after a
+// change to a few canvas rows, whose squares reach two rows above them.
+TEST(HiddenMask, EverySquareAnswersAsItsPixelsDo) {
+  for (const int32_t width : {128, 203}) {
+    const int32_t height = 37;
+    GfxImage* canvas = gfxCreateImage(width, height);
+    uint32_t seed = 12345;
+    const auto paint = [&](int32_t firstRow, int32_t lastRow) {
+      for (int32_t y = firstRow; y <= lastRow; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          setPixel(*canvas, x, y, seed >> 28 < 11 ? kKeyColour : 0xFF000000u | (seed >> 8));
+        }
+    };
+    paint(0, height - 1);
+    const std::vector<GfxRect> covers = {GfxRect{10, 3, 70, 9, false}, GfxRect{width - 5, 20, width + 9, 40, false}};
+    const auto hiddenAt = [&](int32_t x, int32_t y) {
+      if ((canvas->pixels[size_t(y) * width + x] & 0xFFFFFFu) != (kKeyColour & 0xFFFFFFu)) return true;
+      for (const GfxRect& c : covers)
+        if (x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) return true;
+      return false;
+    };
+    const auto check = [&](const HiddenMask& mask, const char* when) {
+      for (int32_t y = -3; y < height + 2; ++y)
+        for (int32_t x = -3; x < width + 2; ++x)
+          for (const GfxRect rect : {GfxRect{x, y, x + 2, y + 2, false}, GfxRect{x, y, x + 66, y + 1, false}}) {
+            bool hidden = true, shows = false;
+            for (int32_t py = std::max(rect.y1, 0); py <= std::min(rect.y2, height - 1); ++py)
+              for (int32_t px = std::max(rect.x1, 0); px <= std::min(rect.x2, width - 1); ++px) {
+                hidden = hidden && hiddenAt(px, py);
+                shows = shows || (canvas->pixels[size_t(py) * width + px] & 0xFFFFFFu) != (kKeyColour & 0xFFFFFFu);
+              }
+            ASSERT_EQ(maskHides(mask, rect), hidden) << when << ", width " << width << " at " << x << ", " << y;
+            ASSERT_EQ(canvasShowsIn(mask, rect), shows) << when << ", width " << width << " at " << x << ", " << y;
+          }
+    };
+    HiddenMask mask;
+    updateHiddenMask(mask, width, height, canvas, 0, height - 1, covers);
+    check(mask, "first taken");
+    paint(15, 17);
+    updateHiddenMask(mask, width, height, canvas, 15, 17, covers);
+    check(mask, "rows 15 to 17 taken again");
+    gfxDestroyImage(canvas);
+  }
 }
 
 }  // namespace
