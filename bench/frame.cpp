@@ -190,7 +190,7 @@ void BM_IdleFrame(benchmark::State& state) {
   state.SetLabel(std::string(stepped ? "dots stepped" : "dots still") + (cold ? ", caches cold" : ", caches warm"));
   m.showHelpCard(true);
 }
-BENCHMARK(BM_IdleFrame)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The frame drawn and blown up for a window scale times its size (what a
 // resized or full-screen window shows), and the scaling alone. The window's
