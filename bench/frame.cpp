@@ -168,6 +168,30 @@ void BM_FramePart(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePart)->DenseRange(0, static_cast<int>(sceneLayerCount()))->UseManualTime()->Iterations(3000);
 
+// An idle frame as the game draws them: right after a step of the dots (every
+// other frame) or with the dots where they were, the caches warm or after a
+// run through 16 MB, as other work during the loop's sleeps leaves them.
+void BM_IdleFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Machine& m = machine();
+  m.showHelpCard(false);
+  const bool stepped = state.range(0) != 0;
+  const bool cold = state.range(1) != 0;
+  std::vector<uint8_t> elsewhere(size_t{16} << 20);
+  for (auto _ : state) {
+    if (stepped) stepStarfieldOnce(m.stars);
+    if (cold)
+      for (size_t i = 0; i < elsewhere.size(); i += 64) ++elsewhere[i];
+    benchmark::ClobberMemory();
+    const Clock::time_point start = Clock::now();
+    m.draw();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.SetLabel(std::string(stepped ? "dots stepped" : "dots still") + (cold ? ", caches cold" : ", caches warm"));
+  m.showHelpCard(true);
+}
+BENCHMARK(BM_IdleFrame)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 // The frame drawn and blown up for a window scale times its size (what a
 // resized or full-screen window shows), and the scaling alone. The window's
 // own upload is left out: it is the same for any picture of that size.

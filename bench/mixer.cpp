@@ -59,8 +59,13 @@ benchmark::Counter realTimePercent() {
                                                         benchmark::Counter::kInvert);
 }
 
+// Voices at their own level (range 1: 1 as loaded, 2 at a level under 1) and
+// the output under a master gain under 1 (range 2), as at other settings than
+// the defaults.
 void BM_OurMixer(benchmark::State& state) {
   const int32_t voices = static_cast<int32_t>(state.range(0));
+  const bool levelled = state.range(1) != 0;
+  const bool quieter = state.range(2) != 0;
   const std::vector<uint8_t> file = wavOf(noise());
   sndStartHeadless(44100, 2);
   int32_t wave = -1;
@@ -71,9 +76,16 @@ void BM_OurMixer(benchmark::State& state) {
   for (int32_t i = 0; i < voices; ++i) {
     int32_t sound = -1;
     sndCreateSound(wave, &sound);
+    if (levelled) sndSetSoundLevel(sound, 0.5f);
     sndPlaySound(sound, 0);
   }
   std::vector<int16_t> out(kBufferFrames * 2);
+  if (quieter) {
+    sndSetMasterGain(0.7f);
+    sndMixInto(out.data(), kBufferFrames);  // the glide to the new gain
+  }
+  state.SetLabel(std::string(levelled ? "voices at level 0.5" : "voices as loaded") +
+                 (quieter ? ", master gain 0.7" : ""));
   for (auto _ : state) {
     sndMixInto(out.data(), kBufferFrames);
     benchmark::DoNotOptimize(out.data());
@@ -105,7 +117,8 @@ void BM_SdlMixAudioFormat(benchmark::State& state) {
   state.counters["rt_pct"] = realTimePercent();
 }
 
-BENCHMARK(BM_OurMixer)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurMixer)->ArgsProduct({{1, 8, 64, 256}, {0}, {0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurMixer)->ArgsProduct({{1, 8}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlMixAudioFormat)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

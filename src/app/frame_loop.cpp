@@ -72,12 +72,18 @@ Overlay cardOverlay(const BitmapFont& font, const PixelRect& area, CardText card
 // What the loop draws over the machine: the options' marks and cards, each
 // only while it is turned on and has something to show (at the defaults
 // nothing), then the speaker mark over everything while the sound setting is
-// shown. Every one keeps its place in the list, shown or not.
-std::vector<Overlay> frameOverlays(const Host& host, double now) {
+// shown. Every one keeps its place in the list, shown or not. The list is
+// filled again in place: a frame with nothing to show allocates nothing.
+const std::vector<Overlay>& frameOverlays(Host& host, double now) {
   const GameState& state = host.state;
   const Settings& settings = host.settings;
   const PaidReels& paid = host.aids.paid;
-  std::vector<Overlay> overlays(7);
+  std::vector<Overlay>& overlays = host.overlays;
+  overlays.resize(7);
+  for (Overlay& overlay : overlays) {
+    overlay.key.bytes.clear();
+    overlay.paint = nullptr;
+  }
   if (optionOn(settings, Option::ShowWin) && state.flagReelsIdle != 0 && paid.reels != 0) {
     overlays[0].key.add(paid.reels).add(paid.betReturned);
     overlays[0].paint = [&paid](GfxImage* target) { drawWinMarks(target, paid.reels, paid.betReturned); };

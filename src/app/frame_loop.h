@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/cards.h"
 #include "app/frame_timer.h"
@@ -31,6 +32,7 @@ struct Host {
   std::string settingsFile;
   double settingsChangedAt = 0.0;
   double windowLookedAt = 0.0;
+  std::vector<Overlay> overlays;  // the last frame's, filled again for the next
 };
 
 // Opens the window and starts a game: the state, the starfield and its

@@ -18,6 +18,11 @@ struct HiddenMask {
   std::vector<uint64_t> canvasBits;
   std::vector<GfxRect> covers;
   std::vector<uint64_t> bits;  // canvasBits and the covers
+  // Bit (x, y): the 3 x 3 square from (x, y) is hidden / has canvas pixels,
+  // so a dot's question reads one word, not one a row.
+  std::vector<uint64_t> squareHidden;
+  std::vector<uint64_t> squareCanvas;
+  uint64_t revision = 0;  // goes up whenever bits are taken again
 };
 
 // Brings mask to a width x height window over which the canvas lies at (0, 0)
@@ -27,3 +32,5 @@ void updateHiddenMask(HiddenMask& mask, int32_t width, int32_t height, const Gfx
                       int32_t lastRow, const std::vector<GfxRect>& covers);
 // True when every pixel of rect on the window is hidden (outside it nothing shows).
 bool maskHides(const HiddenMask& mask, const GfxRect& rect);
+// True when the canvas has a pixel other than key colour in rect on the window.
+bool canvasShowsIn(const HiddenMask& mask, const GfxRect& rect);

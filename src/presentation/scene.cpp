@@ -35,6 +35,7 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   const int64_t epoch = target ? -1 : gfxWindowEpoch();
   plan.whole = target || composer.windowEpoch != epoch;
   composer.windowEpoch = epoch;
+  plan.drawnOver.clear();
   if (!target) gfxTakeWindowDamage(plan.drawnOver);  // drawn outside the layers since the last frame
   plan.drawnOver.insert(plan.drawnOver.end(), composer.strays.begin(), composer.strays.end());
   composer.strays.clear();
@@ -42,7 +43,9 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   const CanvasChange canvas = judgeFrame(plan);
   if (canvas.changed) plan.drawnOver.push_back(canvas.area);
   plan.covers.resize(count);
-  std::vector<GfxRect> covers;
+  for (std::vector<GfxRect>& cover : plan.covers) cover.clear();
+  std::vector<GfxRect>& covers = composer.scratch.allCovers;
+  covers.clear();
   for (size_t i = 0; i < table; ++i) {
     const SceneLayer& layer = sceneLayer(i);
     if (layer.cover) layer.cover(plan, layer.index, plan.covers[i]);
@@ -53,6 +56,7 @@ FramePlan beginFrame(SceneComposer& composer, GameState& state, Starfield& stars
   updateHiddenMask(composer.hidden, info.width, info.height, state.canvas, canvas.changed ? canvas.area.y1 : 0,
                    canvas.changed ? canvas.area.y2 : -1, covers);
   plan.keys.resize(count);
+  for (LayerKey& key : plan.keys) key.bytes.clear();
   for (size_t i = 0; i < table; ++i) sceneLayer(i).key(plan, sceneLayer(i).index, plan.keys[i]);
   for (size_t i = table; i < count; ++i) plan.keys[i] = overlays[i - table].key;
 
@@ -96,7 +100,8 @@ void drawLayer(FramePlan& plan, size_t index) {
       paint(&part);
       return false;
     });
-    std::vector<GfxRect> parts;
+    std::vector<GfxRect>& parts = plan.composer.scratch.parts;
+    parts.clear();
     gfxTakeWindowDamage(parts);  // inside what is drawn over already
     return;
   }

@@ -91,6 +91,25 @@ struct CanvasHolds {
   bool signShown = false;
 };
 
+// The dots the stars layer draws and its key, taken again only when the
+// field's dots or the hidden mask moved on.
+struct StarsTaken {
+  uint64_t fieldVersion = 0;  // 0: nothing taken
+  uint64_t maskRevision = 0;
+  std::vector<StarDot> all;
+  std::vector<StarDot> shown;  // those not hidden
+  LayerKey key;
+};
+
+// A frame's working lists, kept so a frame need not allocate them again.
+struct FrameScratch {
+  std::vector<LayerKey> keys;
+  std::vector<std::vector<GfxRect>> covers;
+  std::vector<GfxRect> allCovers;
+  std::vector<GfxRect> drawnOver;
+  std::vector<GfxRect> parts;
+};
+
 // What the composer keeps from frame to frame; a fresh one knows nothing of
 // the window. The loop owns one (Host), a test makes its own.
 struct SceneComposer {
@@ -102,9 +121,11 @@ struct SceneComposer {
   CanvasHolds canvas;
   LayerKey panelHolds;  // what the HUD panel image shows
   HiddenMask hidden;
+  StarsTaken stars;
   int64_t windowEpoch = -1;  // of the window the layers were drawn on; -1 for none
   std::vector<LayerShown> layers;
   std::vector<GfxRect> strays;  // drawn between the layers in the last frame
+  FrameScratch scratch;
 };
 
 // A layer the loop puts over the machine for a frame (the options' marks and
@@ -121,7 +142,14 @@ inline const std::vector<Overlay> kNoOverlays;
 // over so far. Only beginFrame makes one.
 struct FramePlan {
   FramePlan(SceneComposer& c, GameState& s, Starfield& f, GfxImage* t, const std::vector<Overlay>& o)
-      : composer(c), state(s), stars(f), target(t), overlays(o) {}
+      : composer(c),
+        state(s),
+        stars(f),
+        target(t),
+        overlays(o),
+        keys(c.scratch.keys),
+        covers(c.scratch.covers),
+        drawnOver(c.scratch.drawnOver) {}
   SceneComposer& composer;
   GameState& state;
   Starfield& stars;
@@ -132,10 +160,10 @@ struct FramePlan {
   bool helpShown = false;
   TickerLine ticker;
   uint32_t lightColours[kReelCount] = {};
-  std::vector<StarDot> dots;  // those not hidden
-  std::vector<LayerKey> keys;
-  std::vector<std::vector<GfxRect>> covers;
-  std::vector<GfxRect> drawnOver;
+  // The composer's lists, emptied when the frame begins.
+  std::vector<LayerKey>& keys;
+  std::vector<std::vector<GfxRect>>& covers;
+  std::vector<GfxRect>& drawnOver;
 };
 
 // Judges the frame (blink phases, the help card, the ticker's line, the

@@ -39,11 +39,6 @@ std::vector<GfxRect> betLightsCover() {
   return cover;
 }
 
-bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out) {
-  out = GfxRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2), false};
-  return out.x1 <= out.x2 && out.y1 <= out.y2;
-}
-
 namespace {
 
 // Appends to out the parts of rect that cut leaves.
@@ -77,14 +72,6 @@ const std::vector<GfxRect>& reelShownParts(int32_t reel) {
     return all;
   }();
   return parts[static_cast<size_t>(reel)];
-}
-
-bool meet(const GfxRect& a, const GfxRect& b) {
-  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
-}
-
-bool inside(const GfxRect& inner, const GfxRect& outer) {
-  return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
 }
 
 GfxRect boundsOf(const std::vector<GfxRect>& rects) {

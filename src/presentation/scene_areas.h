@@ -3,6 +3,7 @@
 // scene composition.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -26,11 +27,19 @@ std::vector<GfxRect> betLightsCover();
 // The parts of a reel window the bet lights leave: all that shows of the reel
 // under the lights.
 const std::vector<GfxRect>& reelShownParts(int32_t reel);
+// Inline: a frame asks these of every rectangle drawn over, layer by layer.
 // The part a and b share, in out; false when they do not meet.
-bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out);
+inline bool intersect(const GfxRect& a, const GfxRect& b, GfxRect& out) {
+  out = GfxRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2), false};
+  return out.x1 <= out.x2 && out.y1 <= out.y2;
+}
 // True when a and b share a pixel.
-bool meet(const GfxRect& a, const GfxRect& b);
+inline bool meet(const GfxRect& a, const GfxRect& b) {
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
 // True when every pixel of inner lies in outer.
-bool inside(const GfxRect& inner, const GfxRect& outer);
+inline bool inside(const GfxRect& inner, const GfxRect& outer) {
+  return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
+}
 // The smallest rectangle holding all of rects; an empty one (x1 > x2) for none.
 GfxRect boundsOf(const std::vector<GfxRect>& rects);

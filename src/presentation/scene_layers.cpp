@@ -69,14 +69,23 @@ void paintBlack(FramePlan& plan, int32_t, const GfxRect* part) {
 // ---- Stars
 
 void starsKey(FramePlan& plan, int32_t, LayerKey& key) {
-  plan.dots.clear();
-  for (const StarDot& dot : starDots(plan.stars))
-    if (!maskHides(plan.composer.hidden, dotSquare(dot))) plan.dots.push_back(dot);
-  key.add(plan.dots);
+  StarsTaken& taken = plan.composer.stars;
+  const HiddenMask& hidden = plan.composer.hidden;
+  const uint64_t version = starfieldVersion(plan.stars);
+  if (version == 0 || version != taken.fieldVersion || hidden.revision != taken.maskRevision) {
+    taken.fieldVersion = takeStarDots(plan.stars, taken.all);
+    taken.maskRevision = hidden.revision;
+    taken.shown.clear();
+    for (const StarDot& dot : taken.all)
+      if (!maskHides(hidden, dotSquare(dot))) taken.shown.push_back(dot);
+    taken.key.bytes.clear();
+    taken.key.add(taken.shown);
+  }
+  key.bytes = taken.key.bytes;
 }
 
 void paintStars(FramePlan& plan, int32_t, const GfxRect*) {
-  for (const StarDot& dot : plan.dots) drawStarDot(plan.target, dot);
+  for (const StarDot& dot : plan.composer.stars.shown) drawStarDot(plan.target, dot);
 }
 
 // ---- HUD panel
@@ -120,8 +129,11 @@ void machineKey(FramePlan& plan, int32_t, LayerKey& key) {
   key.add(plan.state.canvas).add(plan.state.imgMachine).add(plan.state.imgSign);
 }
 
+// A part where the canvas is all key colour is left alone: the keyed copy
+// would write nothing there.
 void paintMachine(FramePlan& plan, int32_t, const GfxRect* part) {
   const GfxImage* canvas = plan.state.canvas;
+  if (part && !canvasShowsIn(plan.composer.hidden, *part)) return;
   if (canvas) blitInside(plan.target, 0, 0, canvas, wholeImage(*canvas), GfxBlitMode::Keyed, part);
 }
 
@@ -161,7 +173,7 @@ bool reelLit(int32_t betLines, int32_t reel) {
 }
 
 void lightsCover(const FramePlan&, int32_t, std::vector<GfxRect>& cover) {
-  const std::vector<GfxRect> lights = betLightsCover();
+  static const std::vector<GfxRect> lights = betLightsCover();
   cover.insert(cover.end(), lights.begin(), lights.end());
 }
 

@@ -6,6 +6,14 @@
 
 #include "platform/pixels.h"
 
+namespace {
+
+std::atomic<uint64_t> lastVersion{0};
+
+uint64_t newVersion() { return ++lastVersion; }
+
+}  // namespace
+
 void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t height) {
   field.dots = count > 0 ? new (std::nothrow) StarDot[static_cast<size_t>(count)]() : nullptr;
   field.dotCount = field.dots ? count : 0;
@@ -20,6 +28,7 @@ void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t hei
     dot.y = static_cast<float>(rnd01() * height);
     dot.colour = static_cast<uint32_t>(std::lround(rnd01() * 16777215.0));
   }
+  field.version = newVersion();
   field.lock = lockCreate();
   field.stopRequested = false;
   field.running = true;
@@ -40,6 +49,21 @@ std::vector<StarDot> starDots(Starfield& field) {
   std::vector<StarDot> dots(field.dots, field.dots + field.dotCount);
   lockRelease(field.lock);
   return dots;
+}
+
+uint64_t starfieldVersion(Starfield& field) {
+  lockAcquire(field.lock);
+  const uint64_t version = field.version;
+  lockRelease(field.lock);
+  return version;
+}
+
+uint64_t takeStarDots(Starfield& field, std::vector<StarDot>& dots) {
+  lockAcquire(field.lock);
+  dots.assign(field.dots, field.dots + field.dotCount);
+  const uint64_t version = field.version;
+  lockRelease(field.lock);
+  return version;
 }
 
 GfxRect dotSquare(const StarDot& dot) {
@@ -73,6 +97,7 @@ void stepStarfieldOnce(Starfield& field) {
     if (dot.y > height) dot.y -= height;
     if (dot.y < 0.0f) dot.y += height;
   }
+  field.version = newVersion();
   lockRelease(field.lock);
 }
 

@@ -26,6 +26,9 @@ struct Starfield {
   float speed = 0.0f;
   float angle = 0.0f;
   PlatformLock* lock = nullptr;
+  // Changes, under lock, whenever the dots move; no two fields share a value.
+  // 0 for dots placed by hand and not stepped yet: never taken as unchanged.
+  uint64_t version = 0;
   int32_t stepMs = kStarfieldStepMs;
   std::atomic<bool> running{false};
   std::atomic<bool> stopRequested{false};
@@ -41,6 +44,10 @@ void createStarfield(Starfield& field, int32_t count, int32_t width, int32_t hei
 void setDrift(Starfield& field, float angle, float speed);
 // The dots where they are now.
 std::vector<StarDot> starDots(Starfield& field);
+// The dots' version now (see Starfield::version).
+uint64_t starfieldVersion(Starfield& field);
+// The dots where they are now into dots; returns their version.
+uint64_t takeStarDots(Starfield& field, std::vector<StarDot>& dots);
 // The 3 x 3 square a dot covers, rounded as its box rounds it.
 GfxRect dotSquare(const StarDot& dot);
 // Draws one dot on target (the window for nullptr).

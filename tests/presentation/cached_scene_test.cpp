@@ -124,6 +124,7 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   double signToggledAt = 0.0;
   bool lightsDark = false;
   double lightsToggledAt = 0.0;
+  Starfield* field = nullptr;  // where the dots come from when set, else dotsOf(frame)
 
   void SetUp() override {
     prepareSceneState(state, kNow);
@@ -151,7 +152,7 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
 
   void drawExpected(int32_t n) {
     fill(expected, kOpaqueBlack);
-    for (const StarDot& dot : dotsOf(n)) drawStarDot(expected, dot);
+    for (const StarDot& dot : field ? starDots(*field) : dotsOf(n)) drawStarDot(expected, dot);
     if (clockSeconds() - signToggledAt > kSignBlinkSeconds) {
       signVisible = !signVisible;
       signToggledAt = clockSeconds();
@@ -193,7 +194,7 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
   void drawAsTheLoopDoes(int32_t n, GfxImage* target) {
     ManualField stars(dotsOf(n));
     const std::vector<Overlay> over = overlays(n);
-    FramePlan plan = beginFrame(composer, state, stars.field, target, over);
+    FramePlan plan = beginFrame(composer, state, field ? *field : stars.field, target, over);
     const size_t stray = layerNamed("ticker");
     for (size_t layer = 0; layer < layerCount(plan); ++layer) {
       if (layer == stray) drawStrayLine(state, target, n);
@@ -269,38 +270,44 @@ struct CachedSceneFixture : ::testing::TestWithParam<CachedSceneCase> {
     state.coins = 100 + n / 4;
     state.jackpot = 1000 + n / 3;
   }
+
+  // What happens to the dots before frame n is drawn.
+  virtual void moveStars(int32_t) {}
+
+  void checkEveryFrame() {
+    const CachedSceneCase& c = GetParam();
+    prepareRun();
+    if (c.onWindow) {
+      ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+    }
+    for (int32_t n = 0; n < kFrames; ++n) {
+      advanceTo(n);
+      moveStars(n);
+      const int32_t bannerBefore = state.bannerMode;
+      const std::string tickerBefore = state.tickerText;
+      const double droppedBefore = state.tickerDroppedAt;
+      drawExpected(n);
+      // The rules' side, after the drawing: the banner expires, the ticker turns.
+      if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
+      turnTicker(state);
+      const int32_t bannerAfter = state.bannerMode;
+      const std::string tickerAfter = state.tickerText;
+      state.bannerMode = bannerBefore;
+      state.tickerText = tickerBefore;
+      state.tickerDroppedAt = droppedBefore;
+      const std::vector<uint32_t> pixels = composed(n);
+      ASSERT_EQ(state.bannerMode, bannerAfter) << c.name << " frame " << n;
+      ASSERT_EQ(state.tickerText, tickerAfter) << c.name << " frame " << n;
+      ASSERT_EQ(pixels.size(), expected->pixels.size());
+      size_t differ = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != expected->pixels[i];
+      ASSERT_EQ(differ, 0u) << c.name << " frame " << n << ", sign " << (signVisible ? "shown" : "hidden");
+    }
+    gfxCloseWindow();
+  }
 };
 
-TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) {
-  const CachedSceneCase& c = GetParam();
-  prepareRun();
-  if (c.onWindow) {
-    ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
-  }
-  for (int32_t n = 0; n < kFrames; ++n) {
-    advanceTo(n);
-    const int32_t bannerBefore = state.bannerMode;
-    const std::string tickerBefore = state.tickerText;
-    const double droppedBefore = state.tickerDroppedAt;
-    drawExpected(n);
-    // The rules' side, after the drawing: the banner expires, the ticker turns.
-    if (clockSeconds() - state.bannerUntil > 0.0) state.bannerMode = 0;
-    turnTicker(state);
-    const int32_t bannerAfter = state.bannerMode;
-    const std::string tickerAfter = state.tickerText;
-    state.bannerMode = bannerBefore;
-    state.tickerText = tickerBefore;
-    state.tickerDroppedAt = droppedBefore;
-    const std::vector<uint32_t> pixels = composed(n);
-    ASSERT_EQ(state.bannerMode, bannerAfter) << c.name << " frame " << n;
-    ASSERT_EQ(state.tickerText, tickerAfter) << c.name << " frame " << n;
-    ASSERT_EQ(pixels.size(), expected->pixels.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != expected->pixels[i];
-    ASSERT_EQ(differ, 0u) << c.name << " frame " << n << ", sign " << (signVisible ? "shown" : "hidden");
-  }
-  gfxCloseWindow();
-}
+TEST_P(CachedSceneFixture, EveryFrameMatchesTheStraightforwardComposition) { checkEveryFrame(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedSceneFixture,
@@ -331,6 +338,40 @@ INSTANTIATE_TEST_SUITE_P(
         CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, Card::None, true, 3, false, false},
         CachedSceneCase{"window, machine over the HUD, banner and help card coming and going", Machine::OverTheHud,
                         true, Card::ComesAndGoes, true, 2, false, false},
+        CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true,
+                        true}),
+    [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });
+
+// One field over the whole run, as the game's: it steps now and then and
+// between its steps stands still while the sign, the lights, the reels and
+// the cards change what hides its dots. The composer takes the dots again
+// only when they moved or what hides them changed.
+struct SteppedFieldFixture : CachedSceneFixture {
+  ManualField stars{dotsOf(0)};
+  void SetUp() override {
+    CachedSceneFixture::SetUp();
+    stepStarfieldOnce(stars.field);  // no drift yet: the dots stay, known to the composer from now on
+    stars.field.angle = 1.2f;
+    stars.field.speed = 10.0f;
+    field = &stars.field;
+  }
+  void moveStars(int32_t n) override {
+    if (n % 4 == 1) stepStarfieldOnce(stars.field);
+  }
+};
+
+TEST_P(SteppedFieldFixture, EveryFrameMatchesTheStraightforwardComposition) { checkEveryFrame(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SteppedFieldFixture,
+    ::testing::Values(
+        CachedSceneCase{"machine with holes, banner and help card", Machine::WithHoles, true, Card::Once, false, 3,
+                        false, false},
+        CachedSceneCase{"window, machine with holes, bet 3", Machine::WithHoles, false, Card::None, true, 3, false,
+                        false},
+        CachedSceneCase{"window, overlays and the help card", Machine::WithHoles, true, Card::ComesAndGoes, true, 2,
+                        false, true},
+        CachedSceneCase{"window, machine over the HUD", Machine::OverTheHud, false, Card::None, true, 3, false, false},
         CachedSceneCase{"window, pixels lost half way", Machine::WithHoles, true, Card::ComesAndGoes, true, 3, true,
                         true}),
     [](const ::testing::TestParamInfo<CachedSceneCase>& info) { return std::to_string(info.index); });

@@ -14,6 +14,15 @@ namespace {
 using Samples8 = int16_t __attribute__((vector_size(16)));
 using Wide8 = int32_t __attribute__((vector_size(32)));
 
+// std::lround for the values a mix reaches (well within 32 bits), without a
+// call per sample: the whole part, then one step away from zero when the
+// rest is a half or more. Both the whole part and the rest are exact in float.
+inline int32_t roundHalfAway(float value) {
+  const int32_t whole = static_cast<int32_t>(value);
+  const float rest = value - static_cast<float>(whole);
+  return whole + (rest >= 0.5f) - (rest <= -0.5f);
+}
+
 // Eight samples a step: the compiler keeps this in vector registers even
 // where it would not vectorise the plain loop.
 void addSamples(int32_t* __restrict acc, const int16_t* __restrict src, int32_t count) {
@@ -47,7 +56,8 @@ void mixVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t frames) {
     if (voice.level == 1.0f) {
       addSamples(into, from, run * channels);
     } else {
-      for (int32_t i = 0; i < run * channels; ++i) into[i] += std::lround(from[i] * voice.level);
+      const float level = voice.level;
+      for (int32_t i = 0; i < run * channels; ++i) into[i] += roundHalfAway(from[i] * level);
     }
     done += run;
     voice.position += run;
@@ -64,7 +74,7 @@ void mixFadingVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t fra
   for (int32_t f = 0; f < frames && voice.fadeLeft > 0 && voice.loopsLeft > 0; ++f) {
     const float level = voice.level * static_cast<float>(voice.fadeLeft) / kMixFadeFrames;
     const int16_t* frame = voice.samples + voice.position * channels;
-    for (int32_t c = 0; c < channels; ++c) acc[f * channels + c] += std::lround(frame[c] * level);
+    for (int32_t c = 0; c < channels; ++c) acc[f * channels + c] += roundHalfAway(frame[c] * level);
     --voice.fadeLeft;
     if (++voice.position == voice.frames) {
       voice.position = 0;
@@ -72,12 +82,6 @@ void mixFadingVoice(MixVoice& voice, int32_t channels, int32_t* acc, int32_t fra
     }
   }
   if (voice.fadeLeft == 0 || voice.loopsLeft == 0) voice = MixVoice{};
-}
-
-int32_t peakOf(const int32_t* acc, int32_t count) {
-  int32_t peak = 0;
-  for (int32_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(acc[i]));
-  return peak;
 }
 
 // Master gain gliding from gain to target over the chunk, then the limiter:
@@ -97,8 +101,8 @@ void shapeInto(Mixer& mixer, const int32_t* acc, int16_t* out, int32_t frames) {
     if (level * limiter > kMixCeiling) limiter = kMixCeiling / level;
     const float total = gain * limiter;
     for (int32_t c = 0; c < channels; ++c) {
-      const long v = std::lround(static_cast<float>(acc[f * channels + c]) * total);
-      out[f * channels + c] = static_cast<int16_t>(std::clamp<long>(v, -kMixCeiling, kMixCeiling));
+      const int32_t v = roundHalfAway(static_cast<float>(acc[f * channels + c]) * total);
+      out[f * channels + c] = static_cast<int16_t>(std::clamp<int32_t>(v, -kMixCeiling, kMixCeiling));
     }
     limiter += (1.0f - limiter) * release;
   }
@@ -106,19 +110,30 @@ void shapeInto(Mixer& mixer, const int32_t* acc, int16_t* out, int32_t frames) {
   mixer.limiterGain = limiter > 0.9999f ? 1.0f : limiter;
 }
 
-void clampInto(const int32_t* acc, int16_t* out, int32_t count) {
+// Writes the sum out clamped to 16 bits; true when every sample lay within
+// the ceiling, so what was written is the sum itself.
+bool clampInto(const int32_t* acc, int16_t* out, int32_t count) {
   int32_t i = 0;
+  bool within = true;
 #if defined(__SSE2__)
   // The saturating pack is exactly the 16-bit clamp.
+  const __m128i high = _mm_set1_epi32(kMixCeiling);
+  const __m128i low = _mm_set1_epi32(-kMixCeiling);
+  __m128i outside = _mm_setzero_si128();
   for (; i + 8 <= count; i += 8) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i + 4));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(first, high), _mm_cmplt_epi32(first, low)));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(second, high), _mm_cmplt_epi32(second, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(first, second));
   }
+  within = _mm_movemask_epi8(outside) == 0;
 #endif
   for (; i < count; ++i) {
+    within = within && std::abs(acc[i]) <= kMixCeiling;
     out[i] = static_cast<int16_t>(std::clamp<int32_t>(acc[i], INT16_MIN, INT16_MAX));
   }
+  return within;
 }
 
 // Moves the play a voice is about to lose onto an idle voice that fades it
@@ -161,11 +176,10 @@ void mixerMix(Mixer& mixer, int16_t* out, int32_t frames) {
     }
     // At unit gain with nothing to limit the sum comes out as it is.
     const bool plain = mixer.gain == 1.0f && mixer.targetGain == 1.0f && mixer.limiterGain == 1.0f;
-    if (plain && peakOf(acc, chunk * channels) <= kMixCeiling) {
-      clampInto(acc, out, chunk * channels);
-    } else if (mixer.gain == 0.0f && mixer.targetGain == 0.0f) {
+    const bool writtenAsItIs = plain && clampInto(acc, out, chunk * channels);
+    if (!writtenAsItIs && mixer.gain == 0.0f && mixer.targetGain == 0.0f) {
       std::fill(out, out + chunk * channels, int16_t{0});
-    } else {
+    } else if (!writtenAsItIs) {
       shapeInto(mixer, acc, out, chunk);
     }
     out += chunk * channels;
