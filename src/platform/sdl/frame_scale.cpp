@@ -231,9 +231,9 @@ __attribute__((target("avx2"))) void sampleGroupsAvx2(const uint32_t* frameRow, 
         _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), offsets);
     const uint16_t* lanes = &columns.groupLanes[32 * static_cast<size_t>(g)];
     const __m256i low = blendWidened(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)));
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)));
     const __m256i high = blendWidened(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero),
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 16)));
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 16)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
   }
 }
