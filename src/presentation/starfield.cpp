@@ -45,9 +45,8 @@ void setDrift(Starfield& field, float angle, float speed) {
 
 // Called with the frame's gfxLock held: frame lock first, then ours.
 std::vector<StarDot> starDots(Starfield& field) {
-  lockAcquire(field.lock);
-  std::vector<StarDot> dots(field.dots, field.dots + field.dotCount);
-  lockRelease(field.lock);
+  std::vector<StarDot> dots;
+  takeStarDots(field, dots);
   return dots;
 }
 

@@ -177,10 +177,12 @@ void mixerMix(Mixer& mixer, int16_t* out, int32_t frames) {
     // At unit gain with nothing to limit the sum comes out as it is.
     const bool plain = mixer.gain == 1.0f && mixer.targetGain == 1.0f && mixer.limiterGain == 1.0f;
     const bool writtenAsItIs = plain && clampInto(acc, out, chunk * channels);
-    if (!writtenAsItIs && mixer.gain == 0.0f && mixer.targetGain == 0.0f) {
-      std::fill(out, out + chunk * channels, int16_t{0});
-    } else if (!writtenAsItIs) {
-      shapeInto(mixer, acc, out, chunk);
+    if (!writtenAsItIs) {
+      if (mixer.gain == 0.0f && mixer.targetGain == 0.0f) {
+        std::fill(out, out + chunk * channels, int16_t{0});
+      } else {
+        shapeInto(mixer, acc, out, chunk);
+      }
     }
     out += chunk * channels;
     frames -= chunk;

@@ -210,6 +210,13 @@ void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t
   }
 }
 
+// Position i of one axis from its frame row (or column), one at a time.
+uint32_t sampleAt(const uint32_t* frameRow, const AxisSamples& axis, int32_t i) {
+  const size_t at = static_cast<size_t>(i);
+  const uint32_t p = frameRow[axis.source[at]];
+  return axis.weight[at] == 0 ? p : blend(p, frameRow[axis.neighbour[at]], axis.weight[at]);
+}
+
 #if defined(TORVEL_WIDE_COLUMNS)
 // blend on bytes widened to 16 bits, sixteen at a time.
 __attribute__((target("avx2"))) inline __m256i blendWidened(__m256i a, __m256i b, __m256i weight) {
@@ -261,11 +268,7 @@ bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int
     sampleGroupsAvx2(frameRow, columns, g1, g2, out - (x1 - 8 * g1));
     i = 8 * g2 + 8;
   }
-  for (; i <= x2; ++i) {
-    const uint16_t weight = columns.weight[static_cast<size_t>(i)];
-    const uint32_t p = frameRow[columns.source[static_cast<size_t>(i)]];
-    out[i - x1] = weight == 0 ? p : blend(p, frameRow[columns.neighbour[static_cast<size_t>(i)]], weight);
-  }
+  for (; i <= x2; ++i) out[i - x1] = sampleAt(frameRow, columns, i);
   return true;
 }
 #endif
@@ -402,12 +405,7 @@ constexpr int32_t kSmallAreaPixels = 8;
 // same weights and rounding.
 void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1,
                      int32_t y2, uint32_t* window, int32_t dstPitch) {
-  const AxisSamples& columns = scaler.columns;
   const AxisSamples& rows = scaler.rows;
-  auto across = [&](const uint32_t* frameRow, size_t x) {
-    const uint32_t p = frameRow[columns.source[x]];
-    return columns.weight[x] == 0 ? p : blend(p, frameRow[columns.neighbour[x]], columns.weight[x]);
-  };
   for (int32_t y = y1; y <= y2; ++y) {
     const size_t at = static_cast<size_t>(y);
     const uint32_t* upper = frame + static_cast<int64_t>(rows.source[at]) * scaler.frameWidth;
@@ -415,9 +413,8 @@ void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x
     const uint16_t weight = rows.weight[at];
     uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x;
     for (int32_t x = x1; x <= x2; ++x) {
-      const size_t i = static_cast<size_t>(x);
-      const uint32_t p = across(upper, i);
-      out[x] = weight == 0 ? p : blend(p, across(lower, i), weight);
+      const uint32_t p = sampleAt(upper, scaler.columns, x);
+      out[x] = weight == 0 ? p : blend(p, sampleAt(lower, scaler.columns, x), weight);
     }
   }
 }
@@ -427,10 +424,10 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
                 uint32_t* window, int32_t dstPitch) {
   const int32_t scale = scaler.view.scale;
   const int32_t count = x2 - x1 + 1;
-  thread_local std::vector<uint32_t> line;
-  line.resize(static_cast<size_t>(count));
   if (scale >= 1) {
     // Each frame row widened once, then put into the window rows repeating it.
+    thread_local std::vector<uint32_t> line;
+    line.resize(static_cast<size_t>(count));
     int32_t widened = -1;
     for (int32_t y = y1; y <= y2; ++y) {
       if (scale == 2 && y % 2 == 0 && y < y2 && count >= kStreamedRowPixels &&
