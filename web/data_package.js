@@ -66,29 +66,36 @@ const torvelDataPackage = (() => {
 if (typeof module !== 'undefined') module.exports = torvelDataPackage;
 
 // In a worker of its own (index.html starts it): the package in, as its name
-// to fetch, its fetched bytes ({ packed }) or why it could not be fetched
-// ({ error }); the files out, their bytes handed over without a copy, or why
-// there are none.
+// to fetch or what fetching it gave ({ packed }: its bytes, { status,
+// statusText }: the host's refusal, { unanswered }: no answer); the files
+// out, their bytes handed over without a copy, or why there are none.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   async function fetchedPackage(name) {
     let response;
     try {
       response = await fetch(name);
     } catch (error) {
-      return { error: 'no answer from the host' };
+      return { unanswered: true };
     }
-    if (!response.ok) return { error: 'HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') };
-    return { packed: await response.arrayBuffer() };
+    return response.ok ? { packed: await response.arrayBuffer() } : { status: response.status, statusText: response.statusText };
+  }
+
+  // Why the package did not come, or null when it did.
+  function fetchFailure(fetched) {
+    if (fetched.unanswered) return 'no answer from the host';
+    if (!fetched.packed) return 'HTTP ' + fetched.status + (fetched.statusText ? ' ' + fetched.statusText : '');
+    return null;
   }
 
   self.onmessage = async (message) => {
-    const { packed, error } = typeof message.data === 'string' ? await fetchedPackage(message.data) : message.data;
+    const fetched = typeof message.data === 'string' ? await fetchedPackage(message.data) : message.data;
+    const error = fetchFailure(fetched);
     if (error) {
       self.postMessage({ error });
       return;
     }
     try {
-      const files = await torvelDataPackage.unpack(packed);
+      const files = await torvelDataPackage.unpack(fetched.packed);
       self.postMessage({ files }, files.length ? [files[0].bytes.buffer] : []);
     } catch (error) {
       self.postMessage({ error: 'it is damaged: ' + error.message });
