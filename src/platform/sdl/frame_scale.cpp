@@ -55,6 +55,36 @@ void widenRow(const uint32_t* src, int32_t width, int32_t scale, uint32_t* dst) 
   }
 }
 
+// A line asked for with the intent to write it, so that the write finds it
+// owned and not merely shared with the display's reader. (Processors
+// without the instruction take it as a no-op.)
+inline void prefetchForWriting(const void* at) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
+#else
+  __builtin_prefetch(at, 1);
+#endif
+}
+
+// A window row and the frame row it reads asked for ahead of their use: a
+// window row of a large window is a page of its own, and its page and lines
+// are seldom in this core's caches; asked for early, their misses overlap
+// with the work before instead of stalling it.
+void prefetchRows(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y,
+                  uint32_t* window, int32_t dstPitch) {
+  uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x;
+  prefetchForWriting(out + x1);
+  prefetchForWriting(out + x2);
+  const int32_t frameY = scaler.rows.source[static_cast<size_t>(y)];
+  const uint32_t* frameRow = frame + static_cast<int64_t>(frameY) * scaler.frameWidth;
+  __builtin_prefetch(frameRow + scaler.columns.source[static_cast<size_t>(x1)]);
+  __builtin_prefetch(frameRow + scaler.columns.source[static_cast<size_t>(x2)]);
+}
+
+// Rows of an area asked for this far ahead of the row being written, and
+// at its start by whoever writes the area before (prefetchFrameArea).
+constexpr int32_t kRowsAhead = 8;
+
 // Copies a row that is written once and not read again: past the cache, so
 // a window many times the frame's size costs its writes and no reads.
 void streamRow(uint32_t* dst, const uint32_t* src, int32_t count) {
@@ -433,6 +463,8 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
       if (scale == 2 && y % 2 == 0 && y < y2 && count >= kStreamedRowPixels &&
           streamDoubled(frame + static_cast<int64_t>(y / 2) * scaler.frameWidth, x1, x2,
                         rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, dstPitch)) {
+        for (const int32_t ahead : {y + kRowsAhead, y + kRowsAhead + 1})
+          if (ahead <= y2) prefetchRows(scaler, frame, x1, x2, ahead, window, dstPitch);
         ++y;
         continue;
       }
@@ -442,6 +474,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
                       line.data());
       }
       putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
+      if (y + kRowsAhead <= y2) prefetchRows(scaler, frame, x1, x2, y + kRowsAhead, window, dstPitch);
     }
     finishStreaming();
     return;
@@ -454,6 +487,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
   kept.rows[0] = kept.rows[1] = -1;
   for (int32_t y = y1; y <= y2; ++y) {
     const size_t at = static_cast<size_t>(y);
+    if (y + kRowsAhead <= y2) prefetchRows(scaler, frame, x1, x2, y + kRowsAhead, window, dstPitch);
     uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
     const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
     const uint16_t weight = scaler.rows.weight[at];
@@ -592,6 +626,17 @@ GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea) {
   area.y1 += scaler.view.y;
   area.y2 += scaler.view.y;
   return area;
+}
+
+void prefetchFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
+                       int32_t dstPitch) {
+  const FrameView& view = scaler.view;
+  const int32_t x1 = std::max(area.x1 - view.x, 0);
+  const int32_t x2 = std::min(area.x2 - view.x, view.width - 1);
+  const int32_t y1 = std::max(area.y1 - view.y, 0);
+  const int32_t y2 = std::min({area.y2 - view.y, view.height - 1, y1 + kRowsAhead - 1});
+  if (x1 > x2) return;
+  for (int32_t y = y1; y <= y2; ++y) prefetchRows(scaler, frame, x1, x2, y, window, dstPitch);
 }
 
 void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,

@@ -96,3 +96,9 @@ GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea);
 // from the frame: what drawScaledFrame writes there.
 void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
                     int32_t dstPitch);
+// Asks for the first rows scaleFrameArea reads and writes for area, to be
+// called an area or two ahead: the window's rows lie on pages of their own
+// that are seldom in the caches, and their misses then overlap with the
+// work on the areas before. Writes nothing.
+void prefetchFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
+                       int32_t dstPitch);

@@ -21,6 +21,7 @@ struct ScaledWindow {
   FrameScaler scaler;
   bool current = false;          // the surface shows the last frame, bars included
   std::vector<GfxRect> written;  // what the frame's drawing wrote, each area once
+  std::vector<GfxRect> areas;    // the window areas that read them
   std::vector<SDL_Rect> updates;
 };
 
@@ -77,8 +78,16 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     scaled.written.erase(std::unique(scaled.written.begin(), scaled.written.end(),
                                      [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
                          scaled.written.end());
-    for (const GfxRect& written : scaled.written) {
-      const GfxRect area = windowAreaOf(scaled.scaler, written);
+    scaled.areas.clear();
+    for (const GfxRect& written : scaled.written) scaled.areas.push_back(windowAreaOf(scaled.scaler, written));
+    // Two areas ahead, the first rows of the next are asked for.
+    constexpr size_t kAreasAhead = 2;
+    for (size_t i = 0; i < kAreasAhead && i < scaled.areas.size(); ++i)
+      prefetchFrameArea(scaled.scaler, pixels, scaled.areas[i], windowPixels, screen->pitch);
+    for (size_t i = 0; i < scaled.areas.size(); ++i) {
+      if (i + kAreasAhead < scaled.areas.size())
+        prefetchFrameArea(scaled.scaler, pixels, scaled.areas[i + kAreasAhead], windowPixels, screen->pitch);
+      const GfxRect& area = scaled.areas[i];
       scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
       scaled.updates.push_back(SDL_Rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1});
     }
