@@ -77,8 +77,9 @@ void prefetchRows(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, 
   prefetchForWriting(out + x2);
   const int32_t frameY = scaler.rows.source[static_cast<size_t>(y)];
   const uint32_t* frameRow = frame + static_cast<int64_t>(frameY) * scaler.frameWidth;
-  __builtin_prefetch(frameRow + scaler.columns.source[static_cast<size_t>(x1)]);
-  __builtin_prefetch(frameRow + scaler.columns.source[static_cast<size_t>(x2)]);
+  const int32_t last = scaler.columns.source[static_cast<size_t>(x2)];
+  for (int32_t x = scaler.columns.source[static_cast<size_t>(x1)]; x < last; x += 16) __builtin_prefetch(frameRow + x);
+  __builtin_prefetch(frameRow + last);
 }
 
 // Rows of an area asked for this far ahead of the row being written, and
@@ -280,6 +281,32 @@ bool hasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+// blendRows eight pixels at a time, streamed in 16-byte halves.
+__attribute__((target("avx2"))) void blendRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint16_t weight,
+                                                    uint32_t* out, int32_t count, bool streamed) {
+  int32_t i = 0;
+  if (streamed) {
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+      out[i] = blend(upper[i], lower[i], weight);
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lanes = _mm256_set1_epi16(static_cast<int16_t>(weight));
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
+    const __m256i low = blendWidened(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), lanes);
+    const __m256i high = blendWidened(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), lanes);
+    const __m256i blended = _mm256_packus_epi16(low, high);
+    if (streamed) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm256_extracti128_si256(blended, 1));
+    } else {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blended);
+    }
+  }
+  for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
+}
+
 // Room a row sampled eight positions at a time needs on either side of
 // positions x1..x2: its groups start and end on multiples of eight.
 constexpr int32_t kGroupSlack = 8;
@@ -302,6 +329,19 @@ bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int
   return true;
 }
 #endif
+
+// blendRows, eight pixels at a time where the processor can.
+void blendSampledRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count,
+                      bool streamed) {
+#if defined(TORVEL_WIDE_COLUMNS)
+  static const bool wide = hasAvx2();
+  if (wide) {
+    blendRowsAvx2(upper, lower, weight, out, count, streamed);
+    return;
+  }
+#endif
+  blendRows(upper, lower, weight, out, count, streamed);
+}
 
 // One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
 // Between whole scales out has kGroupSlack pixels of room on either side.
@@ -494,7 +534,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     if (weight == 0) {
       putRow(out, upper, count);
     } else {
-      blendRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
+      blendSampledRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
                 count >= kStreamedRowPixels);
     }
   }
