@@ -1,6 +1,7 @@
 // Plays what the game's mixer wrote into a ring of 16-bit frames in the
 // program's shared memory. The mixer thread writes ahead; this reads behind
-// and wakes it as the ring runs low.
+// and wakes it as the ring runs low. The blocks the browser asks for may be
+// of any size; the loudness record keeps one peak for every recordFrames.
 class TorvelOutput extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -10,6 +11,9 @@ class TorvelOutput extends AudioWorkletProcessor {
     this.ringFrames = o.ringFrames;
     this.channels = o.channels;
     this.refillBelow = o.refillBelow;
+    this.recordFrames = o.recordFrames;
+    this.recordPeak = 0;  // of the record block under way, which may span blocks
+    this.recordFilled = 0;
     this.played = 0;
     this.peaks = [];
   }
@@ -25,7 +29,9 @@ class TorvelOutput extends AudioWorkletProcessor {
     const samples = this.samples;
     const mask = this.ringFrames - 1;
     const stereo = this.channels > 1;
-    let peak = 0;
+    const record = this.recordFrames;
+    let peak = this.recordPeak;
+    let filled = this.recordFilled;
     for (let i = 0; i < take; i++) {
       const at = ((read + i) & mask) * this.channels;
       const l = samples[at];
@@ -33,18 +39,34 @@ class TorvelOutput extends AudioWorkletProcessor {
       left[i] = l / 32768;
       if (right) right[i] = r / 32768;
       peak = Math.max(peak, l < 0 ? -l : l, r < 0 ? -r : r);
+      if (++filled === record) {
+        this.peaks.push(peak);
+        peak = 0;
+        filled = 0;
+      }
     }
+    // Silence after what the ring held.
+    for (let i = take; i < frames; i++) {
+      if (++filled === record) {
+        this.peaks.push(peak);
+        peak = 0;
+        filled = 0;
+      }
+    }
+    this.recordPeak = peak;
+    this.recordFilled = filled;
     left.fill(0, take);
     if (right) right.fill(0, take);
     Atomics.store(this.counters, 1, (read + take) | 0);
     // The mixer sleeps until the ring runs low, or the worklet starts.
     if (((written - read - take) | 0) < this.refillBelow) Atomics.notify(this.counters, 1);
     if (Atomics.exchange(this.counters, 2, 1) === 0) Atomics.notify(this.counters, 2);
-    // Loudness of every block, for the page's own record of what it played.
+    // Loudness of every record block, for the page's own record of what it
+    // played, with the output's frame of the first one.
+    if (this.played === 0) this.port.postMessage({ startFrame: currentFrame });
     this.played += frames;
-    this.peaks.push(peak);
-    if (this.peaks.length >= 32) {
-      this.port.postMessage({ played: this.played, peaks: this.peaks, frame: currentFrame });
+    if (this.peaks.length * record >= 4096) {
+      this.port.postMessage({ played: this.played, peaks: this.peaks });
       this.peaks = [];
     }
     return true;

@@ -119,14 +119,20 @@ const torvelPage = (() => {
 
   function startSound() {
     if (audio || !sound || !window.AudioContext) return;
-    audio = new AudioContext({ sampleRate: sound.rate, latencyHint: 'interactive' });
+    // Blocks of the mixer's period, as the desktop's device takes them: the
+    // worklet then runs a quarter as often as at the browser's default 128
+    // frames. Browsers without the hint take their default.
+    audio = new AudioContext({ sampleRate: sound.rate, latencyHint: 'interactive', renderSizeHint: sound.period });
     audio.audioWorklet.addModule(files.worklet.name).then(() => {
       const node = new AudioWorkletNode(audio, 'torvel-output', {
-        numberOfInputs: 0, outputChannelCount: [2], processorOptions: sound });
+        numberOfInputs: 0, outputChannelCount: [2],
+        processorOptions: Object.assign({ recordFrames: kBlockFrames }, sound) });
       node.port.onmessage = (message) => {
+        if (message.data.startFrame !== undefined) {
+          heard.startFrame = message.data.startFrame;
+          return;
+        }
         heard.played = message.data.played;
-        // The message comes with the frame its last block began at.
-        if (heard.startFrame === null) heard.startFrame = message.data.frame - message.data.played + kBlockFrames;
         for (const peak of message.data.peaks) heard.peaks.push(peak);
         if (heard.peaks.length > 2 * kKeptBlocks) {
           heard.first += heard.peaks.length - kKeptBlocks;

@@ -117,9 +117,9 @@ bool backendOpenAudio(int32_t sampleRate, int32_t channels, int32_t framesPerBuf
   MAIN_THREAD_EM_ASM(
       {
         torvelPage.openSound(
-            {ring : $0, ringFrames : $1, channels : $2, rate : $3, counters : $4, refillBelow : $5});
+            {ring : $0, ringFrames : $1, channels : $2, rate : $3, counters : $4, refillBelow : $5, period : $6});
       },
-      output.ring.data(), kRingFrames, channels, sampleRate, &output.counters, output.refillBelow);
+      output.ring.data(), kRingFrames, channels, sampleRate, &output.counters, output.refillBelow, output.chunkFrames);
   return true;
 }
 
