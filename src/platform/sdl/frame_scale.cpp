@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixels.h"
+#include "platform/sdl/frame_scale_avx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TORVEL_WIDE_COLUMNS 1
-#endif
 
 namespace {
-
-constexpr uint32_t kBlack = 0xFF000000u;
 
 uint32_t* rowOf(uint32_t* pixels, int32_t pitch, int32_t y) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<int64_t>(y) * pitch);
@@ -105,18 +102,9 @@ void finishStreaming() {
 #endif
 }
 
-// p towards q by weight / 256 in each of the four bytes, rounded; two bytes
-// at a time, each in 16 bits that the sum never overflows.
-uint32_t blend(uint32_t p, uint32_t q, uint32_t weight) {
-  const uint32_t keep = 256 - weight;
-  const uint32_t redBlue = ((p & 0x00FF00FFu) * keep + (q & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
-  const uint32_t alphaGreen = ((p >> 8) & 0x00FF00FFu) * keep + ((q >> 8) & 0x00FF00FFu) * weight + 0x00800080u;
-  return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
-}
-
 #if defined(__SSE2__)
-// blend for two pixels a half: the bytes widened to 16 bits, with their
-// weights lane by lane. The same sums and rounding as blend.
+// blendPixel on two pixels a half: the bytes widened to 16 bits, with their
+// weights lane by lane. The same sums and rounding as blendPixel.
 __m128i blendHalves(__m128i p, __m128i q, __m128i weightLow, __m128i weightHigh) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(256);
@@ -140,7 +128,7 @@ void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, ui
   const __m128i lanes = _mm_set1_epi16(static_cast<int16_t>(weight));
   if (streamed) {
     for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
-      out[i] = blend(upper[i], lower[i], weight);
+      out[i] = blendPixel(upper[i], lower[i], weight);
   }
   for (; i + 4 <= count; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
@@ -155,7 +143,7 @@ void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, ui
 #else
   (void)streamed;
 #endif
-  for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
+  for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
 }
 
 // The groups of eight positions (AxisSamples::groupFirst), as far as each
@@ -245,68 +233,10 @@ void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t
 uint32_t sampleAt(const uint32_t* frameRow, const AxisSamples& axis, int32_t i) {
   const size_t at = static_cast<size_t>(i);
   const uint32_t p = frameRow[axis.source[at]];
-  return axis.weight[at] == 0 ? p : blend(p, frameRow[axis.neighbour[at]], axis.weight[at]);
+  return axis.weight[at] == 0 ? p : blendPixel(p, frameRow[axis.neighbour[at]], axis.weight[at]);
 }
 
 #if defined(TORVEL_WIDE_COLUMNS)
-// blend on bytes widened to 16 bits, sixteen at a time.
-__attribute__((target("avx2"))) inline __m256i blendWidened(__m256i a, __m256i b, __m256i weight) {
-  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), weight);
-  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight));
-  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
-}
-
-// Groups g1..g2 of one frame row, eight positions each, into out.
-__attribute__((target("avx2"))) void sampleGroupsAvx2(const uint32_t* frameRow, const AxisSamples& columns,
-                                                       int32_t g1, int32_t g2, uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256();
-  for (int32_t g = g1; g <= g2; ++g, out += 8) {
-    const uint32_t* from = frameRow + columns.groupFirst[static_cast<size_t>(g)];
-    const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&columns.groupOffsets[8 * g]));
-    const __m256i p =
-        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), offsets);
-    const __m256i q =
-        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), offsets);
-    const uint16_t* lanes = &columns.groupLanes[32 * static_cast<size_t>(g)];
-    const __m256i low = blendWidened(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero),
-                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)));
-    const __m256i high = blendWidened(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero),
-                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 16)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
-  }
-}
-
-bool hasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
-// blendRows eight pixels at a time, streamed in 16-byte halves.
-__attribute__((target("avx2"))) void blendRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint16_t weight,
-                                                    uint32_t* out, int32_t count, bool streamed) {
-  int32_t i = 0;
-  if (streamed) {
-    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
-      out[i] = blend(upper[i], lower[i], weight);
-  }
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i lanes = _mm256_set1_epi16(static_cast<int16_t>(weight));
-  for (; i + 8 <= count; i += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
-    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
-    const __m256i low = blendWidened(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), lanes);
-    const __m256i high = blendWidened(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), lanes);
-    const __m256i blended = _mm256_packus_epi16(low, high);
-    if (streamed) {
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm256_extracti128_si256(blended, 1));
-    } else {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blended);
-    }
-  }
-  for (; i < count; ++i) out[i] = blend(upper[i], lower[i], weight);
-}
-
 // Room a row sampled eight positions at a time needs on either side of
 // positions x1..x2: its groups start and end on multiples of eight.
 constexpr int32_t kGroupSlack = 8;
@@ -388,7 +318,7 @@ void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t
 #endif
   for (; s <= last; ++s, into += 2) {
     into[0] = frameRow[s];
-    into[1] = s <= lastSeam ? blend(frameRow[s], frameRow[s + 1], columns.seamLanes[4 * static_cast<size_t>(s)])
+    into[1] = s <= lastSeam ? blendPixel(frameRow[s], frameRow[s + 1], columns.seamLanes[4 * static_cast<size_t>(s)])
                             : frameRow[s];
   }
   const int32_t* pick = columns.pick.data();
@@ -484,7 +414,7 @@ void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x
     uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x;
     for (int32_t x = x1; x <= x2; ++x) {
       const uint32_t p = sampleAt(upper, scaler.columns, x);
-      out[x] = weight == 0 ? p : blend(p, sampleAt(lower, scaler.columns, x), weight);
+      out[x] = weight == 0 ? p : blendPixel(p, sampleAt(lower, scaler.columns, x), weight);
     }
   }
 }
@@ -550,7 +480,7 @@ void drawWholeScale(const FrameScaler& scaler, const uint32_t* frame, uint32_t* 
   // Each window row is made once in a small buffer that stays in the cache,
   // then streamed out as often as the scale repeats it.
   thread_local std::vector<uint32_t> line;
-  line.assign(static_cast<size_t>(scaler.windowWidth), kBlack);
+  line.assign(static_cast<size_t>(scaler.windowWidth), kOpaqueBlack);
   for (int32_t y = 0; y < view.y; ++y) streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
   for (int32_t y = view.y + rows * scale; y < scaler.windowHeight; ++y) {
     streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
@@ -642,10 +572,10 @@ void drawScaledFrame(const FrameScaler& scaler, const uint32_t* frame, uint32_t*
   for (int32_t y = 0; y < scaler.windowHeight; ++y) {
     uint32_t* row = rowOf(window, dstPitch, y);
     if (y < view.y || y >= view.y + view.height) {
-      std::fill(row, row + scaler.windowWidth, kBlack);
+      std::fill(row, row + scaler.windowWidth, kOpaqueBlack);
     } else {
-      std::fill(row, row + view.x, kBlack);
-      std::fill(row + view.x + view.width, row + scaler.windowWidth, kBlack);
+      std::fill(row, row + view.x, kOpaqueBlack);
+      std::fill(row + view.x + view.width, row + scaler.windowWidth, kOpaqueBlack);
     }
   }
   sampleArea(scaler, frame, 0, view.width - 1, 0, view.height - 1, window, dstPitch);
