@@ -168,21 +168,28 @@ void BM_FramePart(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePart)->DenseRange(0, static_cast<int>(sceneLayerCount()))->UseManualTime()->Iterations(3000);
 
+// What other work during the loop's sleeps leaves of the caches: a run
+// through 16 MB, a line at a time, which also takes the pages' entries.
+struct Elsewhere {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t{16} << 20);
+  void run() {
+    for (size_t i = 0; i < bytes.size(); i += 64) ++bytes[i];
+    benchmark::ClobberMemory();
+  }
+};
+
 // An idle frame as the game draws them: right after a step of the dots (every
-// other frame) or with the dots where they were, the caches warm or after a
-// run through 16 MB, as other work during the loop's sleeps leaves them.
+// other frame) or with the dots where they were, the caches warm or cold.
 void BM_IdleFrame(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Machine& m = machine();
   m.showHelpCard(false);
   const bool stepped = state.range(0) != 0;
   const bool cold = state.range(1) != 0;
-  std::vector<uint8_t> elsewhere(size_t{16} << 20);
+  Elsewhere elsewhere;
   for (auto _ : state) {
     if (stepped) stepStarfieldOnce(m.stars);
-    if (cold)
-      for (size_t i = 0; i < elsewhere.size(); i += 64) ++elsewhere[i];
-    benchmark::ClobberMemory();
+    if (cold) elsewhere.run();
     const Clock::time_point start = Clock::now();
     m.draw();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -244,27 +251,39 @@ BENCHMARK(BM_WholeFrameScaledAsLargeAsFits)->DenseRange(0, 3)->Unit(benchmark::k
 // with the reels spinning: what changed since the last frame is found among
 // what was written, scaled and handed to the display (under the dummy video
 // driver the hand-over costs nothing). Against BM_WholeFrameScaled, what
-// scaling only the changes saves.
+// scaling only the changes saves. With the caches cold, each row of the
+// window (a page of its own) is a miss, as in the game.
 void BM_ScaledWindowPresent(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   Machine& m = machine();
   const ScaledWindowSize& size = kScaledSizes[state.range(0)];
   const bool spinning = state.range(1) != 0;
+  const bool cold = state.range(2) != 0;
   m.showHelpCard(false);
   gfxSetWholeScaleSteps(false);
   testResizeWindow(size.width, size.height);
+  Elsewhere elsewhere;
   for (auto _ : state) {
     if (spinning)
       for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    if (cold) elsewhere.run();
+    const Clock::time_point start = Clock::now();
     gfxLock();
     m.draw();
     gfxUnlock(-1, -1);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
   testResizeWindow(800, 600);
   gfxSetWholeScaleSteps(true);
-  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle"));
+  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle") +
+                 (cold ? ", caches cold" : ", caches warm"));
   m.showHelpCard(true);
 }
-BENCHMARK(BM_ScaledWindowPresent)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaledWindowPresent)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RecolourHudFont(benchmark::State& state) {
   Machine& m = machine();
