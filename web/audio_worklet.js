@@ -2,6 +2,9 @@
 // program's shared memory. The mixer thread writes ahead; this reads behind
 // and wakes it as the ring runs low. The blocks the browser asks for may be
 // of any size; the loudness record keeps one peak for every recordFrames.
+// The loudness record goes to the page about this often, in frames.
+const kPostEveryFrames = 4096;
+
 class TorvelOutput extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -65,7 +68,7 @@ class TorvelOutput extends AudioWorkletProcessor {
     // played, with the output's frame of the first one.
     if (this.played === 0) this.port.postMessage({ startFrame: currentFrame });
     this.played += frames;
-    if (this.peaks.length * record >= 4096) {
+    if (this.peaks.length * record >= kPostEveryFrames) {
       this.port.postMessage({ played: this.played, peaks: this.peaks });
       this.peaks = [];
     }

@@ -121,8 +121,14 @@ const torvelPage = (() => {
     if (audio || !sound || !window.AudioContext) return;
     // Blocks of the mixer's period, as the desktop's device takes them: the
     // worklet then runs a quarter as often as at the browser's default 128
-    // frames. Browsers without the hint take their default.
-    audio = new AudioContext({ sampleRate: sound.rate, latencyHint: 'interactive', renderSizeHint: sound.period });
+    // frames. Browsers without the hint take their default; one that refuses
+    // the size gets none.
+    const options = { sampleRate: sound.rate, latencyHint: 'interactive' };
+    try {
+      audio = new AudioContext(Object.assign({ renderSizeHint: sound.period }, options));
+    } catch (error) {
+      audio = new AudioContext(options);
+    }
     audio.audioWorklet.addModule(files.worklet.name).then(() => {
       const node = new AudioWorkletNode(audio, 'torvel-output', {
         numberOfInputs: 0, outputChannelCount: [2],

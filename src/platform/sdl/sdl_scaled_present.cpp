@@ -80,7 +80,7 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
                          scaled.written.end());
     scaled.areas.clear();
     for (const GfxRect& written : scaled.written) scaled.areas.push_back(windowAreaOf(scaled.scaler, written));
-    // Two areas ahead, the first rows of the next are asked for.
+    // Each area's first rows are asked for two areas before it is written.
     constexpr size_t kAreasAhead = 2;
     for (size_t i = 0; i < kAreasAhead && i < scaled.areas.size(); ++i)
       prefetchFrameArea(scaled.scaler, pixels, scaled.areas[i], windowPixels, screen->pitch);
