@@ -157,4 +157,64 @@ TEST(Present, AsLargeAsFitsTheDisplayShowsTheWholeRescaleOfEachFrame) {
   gfxCloseWindow();
 }
 
+// The scaled present's timing counts the frames that scaled only what
+// changed and the window pixels they wrote; a whole rescale is not one.
+TEST(Present, ScaledPresentTimingCountsWhatWasScaled) {
+  ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
+  gfxSetWholeScaleSteps(false);
+  testResizeWindow(1920, 1080);
+  const FrameScaler scaler =
+      makeFrameScaler(800, 600, fitFrame(800, 600, 1920, 1080, FrameFit::AsLargeAsFits), 1920, 1080);
+  const auto present = [](int32_t boxes) {
+    gfxLock();
+    for (int32_t box = 0; box < boxes; ++box) {
+      const float x = float(37 + box * 151);
+      gfxBox(nullptr, x, 11, x + 20, 14, 0x00FF8000u + uint32_t(box), GfxBoxStyle::Filled, false);
+    }
+    gfxUnlock(-1, -1);
+  };
+  const auto pixelsOf = [&](int32_t boxes) {
+    int64_t pixels = 0;
+    for (int32_t box = 0; box < boxes; ++box) {
+      const GfxRect area = windowAreaOf(scaler, GfxRect{37 + box * 151, 11, 57 + box * 151, 14});
+      pixels += int64_t{area.x2 - area.x1 + 1} * (area.y2 - area.y1 + 1);
+    }
+    return pixels;
+  };
+  struct Counted {
+    double seconds = -1.0;
+    int64_t frames = -1;
+    int64_t pixels = -1;
+  };
+  const auto counted = [] {
+    Counted c;
+    testScaledPresentTiming(&c.seconds, &c.frames, &c.pixels);
+    return c;
+  };
+  // The whole window, once the size change has reached the surface.
+  present(0);
+  present(0);
+  testStartScaledPresentTiming();
+  EXPECT_EQ(counted().frames, 0);
+  present(3);
+  present(0);
+  Counted c = counted();
+  EXPECT_EQ(c.frames, 2);
+  EXPECT_EQ(c.pixels, pixelsOf(3));
+  EXPECT_GE(c.seconds, 0.0);
+  // After a size change the window is rescaled whole: not counted.
+  testResizeWindow(1600, 1200);
+  present(2);
+  present(2);
+  EXPECT_EQ(counted().frames, 2);
+  testStartScaledPresentTiming();
+  c = counted();
+  EXPECT_EQ(c.frames, 0);
+  EXPECT_EQ(c.pixels, 0);
+  EXPECT_EQ(c.seconds, 0.0);
+  testResizeWindow(800, 600);
+  gfxSetWholeScaleSteps(true);
+  gfxCloseWindow();
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The game's own loop (hostInit, hostFrame, hostShutdown) with a measuring
 // thread beside it: how long until the first frame is presented, frames per
 // second, processor use while idle and while the reels spin (from
-// /proc/self/stat), and peak resident memory.
+// /proc/self/stat), in a window larger than the frame what scaling only what
+// changed cost the loop's thread, and peak resident memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
 //   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW]]]
@@ -72,6 +73,9 @@ struct Phase {
   double wall = 0.0;
   double cpu = 0.0;
   int64_t frames = 0;
+  double scaledSeconds = 0.0;  // the scaled present's own, over scaledFrames
+  int64_t scaledFrames = 0;
+  int64_t scaledPixels = 0;
 };
 
 template <typename Body>
@@ -80,10 +84,12 @@ Phase measure(double seconds, Body body) {
   const Clock::time_point start = Clock::now();
   const double cpu = processCpuSeconds();
   const int64_t frames = gfxPresentCount();
+  testStartScaledPresentTiming();
   while (secondsSince(start) < seconds) body();
   phase.wall = secondsSince(start);
   phase.cpu = processCpuSeconds() - cpu;
   phase.frames = gfxPresentCount() - frames;
+  testScaledPresentTiming(&phase.scaledSeconds, &phase.scaledFrames, &phase.scaledPixels);
   return phase;
 }
 
@@ -91,6 +97,12 @@ void report(const char* name, const Phase& phase) {
   std::fprintf(stderr, "%s: %.1f s, %lld frames, %.2f frames/s, CPU %.1f %% of one core\n", name, phase.wall,
                static_cast<long long>(phase.frames), static_cast<double>(phase.frames) / phase.wall,
                100.0 * phase.cpu / phase.wall);
+  if (phase.scaledFrames > 0) {
+    const auto frames = static_cast<double>(phase.scaledFrames);
+    std::fprintf(stderr, "%s scaled areas: %.1f us a frame over %lld frames, %.0f window pixels a frame\n", name,
+                 1e6 * phase.scaledSeconds / frames, static_cast<long long>(phase.scaledFrames),
+                 static_cast<double>(phase.scaledPixels) / frames);
+  }
 }
 
 void run(Clock::time_point started, double idleSeconds, double spinSeconds) {

@@ -16,7 +16,8 @@
 # an X server of its own: 2x (1600 x 1200) and 3x (2400 x 1800) windows on
 # 2400 x 1800 screens, and full screen on 1920 x 1080 ones (with openbox, as
 # the floor's full screen needs a window manager), where the frame is scaled
-# as large as fits: 1.8x.
+# as large as fits: 1.8x; with what scaling only the changed areas cost the
+# game's loop, idle and spinning, on its thread's own clock.
 #   tools/scripts/measure.sh [IDLE_SECONDS SPIN_SECONDS]
 # BUILD names the build folder (default build). The game draws into a private
 # Xvfb (or SDL's dummy video when Xvfb is missing); sound goes to SDL's dummy
@@ -143,6 +144,7 @@ if [ "$video" = x11 ]; then
       printf "%s: game window %s scaled %s, floor window %s; CPU %% of one core: game idle %s, spinning %s, floor %s\n", l, gw, how, fw, i, s, f
       if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
     }'
+    sed -n "s/^\(idle\|spinning\) scaled areas: /$scale: the game's scaled areas, \1: /p" "$log"
     rm -f "$floor" "$log"
   done
 fi

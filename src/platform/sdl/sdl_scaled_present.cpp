@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_scaled_present.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +28,22 @@ struct ScaledWindow {
 };
 
 ScaledWindow scaled;
+
+// The timing's counters: written by the presenting thread, read by any.
+struct TimingCounters {
+  std::atomic<bool> on{false};
+  std::atomic<int64_t> nanoseconds{0};
+  std::atomic<int64_t> frames{0};
+  std::atomic<int64_t> windowPixels{0};
+};
+
+TimingCounters timing;
+
+int64_t threadNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 // Below 1x (or on an unusual surface) SDL shrinks the frame: smoothly when
 // the layouts match, else with its converting copy.
@@ -78,6 +96,9 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     scaled.written.erase(std::unique(scaled.written.begin(), scaled.written.end(),
                                      [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
                          scaled.written.end());
+    const bool timed = timing.on.load(std::memory_order_relaxed);
+    const int64_t startedAt = timed ? threadNanoseconds() : 0;
+    int64_t pixelsWritten = 0;
     scaled.areas.clear();
     for (const GfxRect& written : scaled.written) scaled.areas.push_back(windowAreaOf(scaled.scaler, written));
     // Each area's first rows are asked for two areas before it is written.
@@ -90,6 +111,12 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
       const GfxRect& area = scaled.areas[i];
       scaleFrameArea(scaled.scaler, pixels, area, windowPixels, screen->pitch);
       scaled.updates.push_back(SDL_Rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1});
+      pixelsWritten += int64_t{area.x2 - area.x1 + 1} * (area.y2 - area.y1 + 1);
+    }
+    if (timed) {
+      timing.nanoseconds += threadNanoseconds() - startedAt;
+      timing.frames += 1;
+      timing.windowPixels += pixelsWritten;
     }
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
@@ -125,6 +152,21 @@ bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixe
   }
   scaled.current = false;
   return stretchWithSdl(window, screen, pixels, width, height, view, sameLayout);
+}
+
+void startScaledPresentTiming() {
+  timing.nanoseconds = 0;
+  timing.frames = 0;
+  timing.windowPixels = 0;
+  timing.on = true;
+}
+
+ScaledPresentTiming scaledPresentTiming() {
+  ScaledPresentTiming taken;
+  taken.seconds = static_cast<double>(timing.nanoseconds.load()) * 1e-9;
+  taken.frames = timing.frames.load();
+  taken.windowPixels = timing.windowPixels.load();
+  return taken;
 }
 
 void backendSetWholeScaleSteps(bool wholeSteps) {

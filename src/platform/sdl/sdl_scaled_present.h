@@ -18,3 +18,15 @@ bool presentScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixe
 // The view presentScaled shows a frameWidth x frameHeight frame in, in a
 // windowWidth x windowHeight window.
 FrameView shownFrameView(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight);
+
+// What scaling the changed areas cost since timing started, on the clock of
+// the thread that presents: the work between the frame and the hand-over to
+// the display, for the frames that scaled only what changed. Off until
+// started (it reads a clock twice a frame); may be read from any thread.
+struct ScaledPresentTiming {
+  double seconds = 0.0;
+  int64_t frames = 0;
+  int64_t windowPixels = 0;  // written
+};
+void startScaledPresentTiming();
+ScaledPresentTiming scaledPresentTiming();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_scaled_present.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/testing/test_hooks.h"
 
@@ -75,6 +76,15 @@ std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height) {
   *width = screen->w;
   *height = screen->h;
   return out;
+}
+
+void testStartScaledPresentTiming() { startScaledPresentTiming(); }
+
+void testScaledPresentTiming(double* seconds, int64_t* frames, int64_t* windowPixels) {
+  const ScaledPresentTiming taken = scaledPresentTiming();
+  *seconds = taken.seconds;
+  *frames = taken.frames;
+  *windowPixels = taken.windowPixels;
 }
 
 void testResizeWindow(int32_t width, int32_t height) {

@@ -62,6 +62,11 @@ std::vector<uint32_t> testDisplayedPixels(int32_t* width, int32_t* height);
 void testResizeWindow(int32_t width, int32_t height);
 // The player asks the window manager to close the window.
 void testRequestClose();
+// The scaled present's own cost from now on (ScaledPresentTiming): the
+// seconds of the presenting thread's clock spent scaling only what changed,
+// the frames that did, and the window pixels they wrote.
+void testStartScaledPresentTiming();
+void testScaledPresentTiming(double* seconds, int64_t* frames, int64_t* windowPixels);
 // Plugs in a virtual game controller (SDL's own), presses or releases one of
 // its buttons (PadButton), and unplugs it. Returns false when SDL has none.
 bool testAttachVirtualPad();
