@@ -494,6 +494,17 @@ void drawWholeScale(const FrameScaler& scaler, const uint32_t* frame, uint32_t* 
   finishStreaming();
 }
 
+// A window area (inclusive corners) in view positions, cut to the view;
+// empty (x1 > x2 or y1 > y2) where it misses it.
+GfxRect inView(const FrameView& view, const GfxRect& area) {
+  GfxRect in;
+  in.x1 = std::max(area.x1 - view.x, 0);
+  in.x2 = std::min(area.x2 - view.x, view.width - 1);
+  in.y1 = std::max(area.y1 - view.y, 0);
+  in.y2 = std::min(area.y2 - view.y, view.height - 1);
+  return in;
+}
+
 }  // namespace
 
 FrameView fitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight,
@@ -600,22 +611,15 @@ GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea) {
 
 void prefetchFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
                        int32_t dstPitch) {
-  const FrameView& view = scaler.view;
-  const int32_t x1 = std::max(area.x1 - view.x, 0);
-  const int32_t x2 = std::min(area.x2 - view.x, view.width - 1);
-  const int32_t y1 = std::max(area.y1 - view.y, 0);
-  const int32_t y2 = std::min({area.y2 - view.y, view.height - 1, y1 + kRowsAhead - 1});
-  if (x1 > x2) return;
-  for (int32_t y = y1; y <= y2; ++y) prefetchRows(scaler, frame, x1, x2, y, window, dstPitch);
+  const GfxRect in = inView(scaler.view, area);
+  if (in.x1 > in.x2) return;
+  const int32_t last = std::min(in.y2, in.y1 + kRowsAhead - 1);
+  for (int32_t y = in.y1; y <= last; ++y) prefetchRows(scaler, frame, in.x1, in.x2, y, window, dstPitch);
 }
 
 void scaleFrameArea(const FrameScaler& scaler, const uint32_t* frame, const GfxRect& area, uint32_t* window,
                     int32_t dstPitch) {
-  const FrameView& view = scaler.view;
-  const int32_t x1 = std::max(area.x1 - view.x, 0);
-  const int32_t x2 = std::min(area.x2 - view.x, view.width - 1);
-  const int32_t y1 = std::max(area.y1 - view.y, 0);
-  const int32_t y2 = std::min(area.y2 - view.y, view.height - 1);
-  if (x1 > x2 || y1 > y2) return;
-  sampleArea(scaler, frame, x1, x2, y1, y2, window, dstPitch);
+  const GfxRect in = inView(scaler.view, area);
+  if (in.x1 > in.x2 || in.y1 > in.y2) return;
+  sampleArea(scaler, frame, in.x1, in.x2, in.y1, in.y2, window, dstPitch);
 }
