@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/pixels.h"
-#include "platform/sdl/frame_scale_avx2.h"
+#include "platform/sdl/frame_scale_wide.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -146,35 +146,38 @@ void blendRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, ui
   for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
 }
 
-// The groups of eight positions (AxisSamples::groupFirst), as far as each
-// reads no more than the nine frame pixels from its first and blends only
-// neighbours next to each other.
-void layOutGroups(AxisSamples& axis, int32_t size, int32_t shown) {
-  constexpr int32_t kLanes = 8;
-  const int32_t groups = (shown + kLanes - 1) / kLanes;
-  axis.groupFirst.assign(static_cast<size_t>(groups), 0);
-  axis.groupOffsets.assign(static_cast<size_t>(groups) * kLanes, 0);
-  axis.groupLanes.assign(static_cast<size_t>(groups) * 32, 0);
-  axis.wideGroups = 0;
-  for (int32_t g = 0; g < groups; ++g) {
-    const int32_t first = axis.source[static_cast<size_t>(g * kLanes)];
-    // The group's loads read frame pixels first to first + 8.
-    if (first + kLanes >= size) return;
-    for (int32_t k = 0; k < kLanes; ++k) {
-      const int32_t i = std::min(g * kLanes + k, shown - 1);
+// The groups of lanes positions, as far as each reads no more than the
+// lanes + 1 frame pixels from its first and blends only neighbours next to
+// each other.
+SampleGroups layOutGroups(const AxisSamples& axis, int32_t lanes, int32_t size, int32_t shown) {
+  SampleGroups groups;
+  groups.lanes = lanes;
+  const int32_t count = (shown + lanes - 1) / lanes;
+  groups.first.assign(static_cast<size_t>(count), 0);
+  groups.offsets.assign(static_cast<size_t>(count) * lanes, 0);
+  groups.weights.assign(static_cast<size_t>(count) * lanes * 4, 0);
+  for (int32_t g = 0; g < count; ++g) {
+    const int32_t first = axis.source[static_cast<size_t>(g * lanes)];
+    // The group's loads read frame pixels first to first + lanes.
+    if (first + lanes >= size) return groups;
+    for (int32_t k = 0; k < lanes; ++k) {
+      const int32_t i = std::min(g * lanes + k, shown - 1);
       const int32_t offset = axis.source[static_cast<size_t>(i)] - first;
       const uint16_t weight = axis.weight[static_cast<size_t>(i)];
-      if (offset < 0 || offset >= kLanes) return;
-      if (weight != 0 && axis.neighbour[static_cast<size_t>(i)] != axis.source[static_cast<size_t>(i)] + 1) return;
-      axis.groupOffsets[static_cast<size_t>(g * kLanes + k)] = offset;
-      // Pixels 0, 1, 4, 5 blend in the low lanes, 2, 3, 6, 7 in the high.
-      const int32_t half = (k & 2) != 0 ? 16 : 0;
-      const int32_t lane = (k & 4) / 4 * 8 + (k & 1) * 4;
-      std::fill_n(axis.groupLanes.begin() + g * 32 + half + lane, 4, weight);
+      if (offset < 0 || offset >= lanes) return groups;
+      if (weight != 0 && axis.neighbour[static_cast<size_t>(i)] != axis.source[static_cast<size_t>(i)] + 1)
+        return groups;
+      groups.offsets[static_cast<size_t>(g * lanes + k)] = offset;
+      // Widened bytes keep 16-byte blocks: of block k / 4, pixels 0 and 1
+      // blend in the low lanes, 2 and 3 in the high.
+      const int32_t half = (k & 2) != 0 ? 2 * lanes : 0;
+      const int32_t lane = k / 4 * 8 + (k & 1) * 4;
+      std::fill_n(groups.weights.begin() + g * lanes * 4 + half + lane, 4, weight);
     }
-    axis.groupFirst[static_cast<size_t>(g)] = first;
-    axis.wideGroups = g + 1;
+    groups.first[static_cast<size_t>(g)] = first;
+    groups.count = g + 1;
   }
+  return groups;
 }
 
 // Window positions 0..shown-1 sampling frame pixels 0..size-1 through the
@@ -215,7 +218,8 @@ AxisSamples sampleAxis(int32_t size, int32_t shown) {
       axis.lastUse[static_cast<size_t>(used)] = std::max(axis.lastUse[static_cast<size_t>(used)], i);
     }
   }
-  layOutGroups(axis, size, shown);
+  axis.groups8 = layOutGroups(axis, 8, size, shown);
+  axis.groups16 = layOutGroups(axis, 16, size, shown);
   return axis;
 }
 
@@ -236,47 +240,58 @@ uint32_t sampleAt(const uint32_t* frameRow, const AxisSamples& axis, int32_t i) 
   return axis.weight[at] == 0 ? p : blendPixel(p, frameRow[axis.neighbour[at]], axis.weight[at]);
 }
 
-#if defined(TORVEL_WIDE_COLUMNS)
-// Room a row sampled eight positions at a time needs on either side of
-// positions x1..x2: its groups start and end on multiples of eight.
-constexpr int32_t kGroupSlack = 8;
+// Room a row sampled a group at a time needs on either side of positions
+// x1..x2: its groups start and end on multiples of their lanes.
+constexpr int32_t kGroupSlack = 16;
 
-// Positions x1..x2 of one frame row, eight at a time where the groups are
+#if defined(TORVEL_WIDE_VECTORS)
+// Positions x1..x2 of one frame row, a group at a time where the groups are
 // laid out, into out, which has kGroupSlack pixels of room on either side;
-// false where the processor cannot.
-bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, int32_t x1, int32_t x2,
-                       uint32_t* out) {
-  static const bool wide = hasAvx2();
-  if (!wide || columns.wideGroups == 0) return false;
-  const int32_t g1 = x1 / 8;
-  const int32_t g2 = std::min(x2 / 8, columns.wideGroups - 1);
+// false without wide vectors.
+bool sampleColumnsWide(const uint32_t* frameRow, const AxisSamples& columns, ScaleVectors vectors, int32_t x1,
+                       int32_t x2, uint32_t* out) {
+  if (vectors == ScaleVectors::OnePixel) return false;
+  const SampleGroups& groups = vectors == ScaleVectors::Avx512 ? columns.groups16 : columns.groups8;
+  if (groups.count == 0) return false;
+  const int32_t lanes = groups.lanes;
+  const int32_t g1 = x1 / lanes;
+  const int32_t g2 = std::min(x2 / lanes, groups.count - 1);
   int32_t i = x1;
   if (g1 <= g2) {
-    sampleGroupsAvx2(frameRow, columns, g1, g2, out - (x1 - 8 * g1));
-    i = 8 * g2 + 8;
+    uint32_t* from = out - (x1 - lanes * g1);
+    if (vectors == ScaleVectors::Avx512) {
+      sampleGroupsAvx512(frameRow, groups, g1, g2, from);
+    } else {
+      sampleGroupsAvx2(frameRow, groups, g1, g2, from);
+    }
+    i = lanes * g2 + lanes;
   }
   for (; i <= x2; ++i) out[i - x1] = sampleAt(frameRow, columns, i);
   return true;
 }
 #endif
 
-// blendRows, eight pixels at a time where the processor can.
-void blendSampledRows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count,
-                      bool streamed) {
-#if defined(TORVEL_WIDE_COLUMNS)
-  static const bool wide = hasAvx2();
-  if (wide) {
+// blendRows, a group of pixels at a time where the processor can.
+void blendSampledRows(ScaleVectors vectors, const uint32_t* upper, const uint32_t* lower, uint16_t weight,
+                      uint32_t* out, int32_t count, bool streamed) {
+#if defined(TORVEL_WIDE_VECTORS)
+  if (vectors == ScaleVectors::Avx512) {
+    blendRowsAvx512(upper, lower, weight, out, count, streamed);
+    return;
+  }
+  if (vectors == ScaleVectors::Avx2) {
     blendRowsAvx2(upper, lower, weight, out, count, streamed);
     return;
   }
 #endif
+  (void)vectors;
   blendRows(upper, lower, weight, out, count, streamed);
 }
 
 // One frame row sampled at view columns x1..x2; a whole scale repeats pixels.
 // Between whole scales out has kGroupSlack pixels of room on either side.
-void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t wholeScale, int32_t x1,
-                   int32_t x2, uint32_t* out) {
+void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, ScaleVectors vectors, int32_t wholeScale,
+                   int32_t x1, int32_t x2, uint32_t* out) {
   const int32_t* source = columns.source.data();
   if (wholeScale >= 1) {
     // The frame pixels cut at either end, and those shown whole between.
@@ -292,8 +307,10 @@ void sampleColumns(const uint32_t* frameRow, const AxisSamples& columns, int32_t
     for (int32_t i = x1; i <= x2; ++i) *out++ = frameRow[source[i]];
     return;
   }
-#if defined(TORVEL_WIDE_COLUMNS)
-  if (sampleColumnsWide(frameRow, columns, x1, x2, out)) return;
+#if defined(TORVEL_WIDE_VECTORS)
+  if (sampleColumnsWide(frameRow, columns, vectors, x1, x2, out)) return;
+#else
+  (void)vectors;
 #endif
   // The frame pixels the columns read and the seams after them blended in
   // turn, four at a time; then each position picks its own.
@@ -343,7 +360,8 @@ const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const u
   kept.rows[slot] = row;
   kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1 + 2 * kGroupSlack));
   uint32_t* sampled = kept.pixels[slot].data() + kGroupSlack;
-  sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.view.scale, x1, x2,
+  sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.vectors,
+                scaler.view.scale, x1, x2,
                 sampled);
   return sampled;
 }
@@ -356,8 +374,15 @@ constexpr int32_t kStreamedRowPixels = 32;
 // The window is large, shared with the display and read by it, so its lines
 // are seldom in this core's cache: streamed, its wide rows cost their writes
 // and no reads.
-void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
+void putRow(ScaleVectors vectors, uint32_t* out, const uint32_t* made, int32_t count) {
   if (count >= kStreamedRowPixels) {
+#if defined(TORVEL_WIDE_VECTORS)
+    if (vectors == ScaleVectors::Avx512) {
+      streamRowAvx512(out, made, count);
+      return;
+    }
+#endif
+    (void)vectors;
     streamRow(out, made, count);
   } else {
     std::memcpy(out, made, static_cast<size_t>(count) * 4);
@@ -440,10 +465,11 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
       }
       if (y / scale != widened) {
         widened = y / scale;
-        sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scale, x1, x2,
+        sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scaler.vectors, scale,
+                      x1, x2,
                       line.data());
       }
-      putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
+      putRow(scaler.vectors, rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
       if (y + kRowsAhead <= y2) prefetchRows(scaler, frame, x1, x2, y + kRowsAhead, window, dstPitch);
     }
     finishStreaming();
@@ -462,9 +488,9 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
     const uint16_t weight = scaler.rows.weight[at];
     if (weight == 0) {
-      putRow(out, upper, count);
+      putRow(scaler.vectors, out, upper, count);
     } else {
-      blendSampledRows(upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
+      blendSampledRows(scaler.vectors, upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
                 count >= kStreamedRowPixels);
     }
   }
@@ -571,6 +597,7 @@ FrameScaler makeFrameScaler(int32_t frameWidth, int32_t frameHeight, const Frame
   scaler.view = view;
   scaler.columns = sampleAxis(frameWidth, view.width);
   scaler.rows = sampleAxis(frameHeight, view.height);
+  scaler.vectors = widestScaleVectors();
   return scaler;
 }
 

@@ -37,6 +37,20 @@ bool betweenWholeScales(const FrameView& view, int32_t frameWidth, int32_t frame
 bool windowToFrame(const FrameView& view, int32_t frameWidth, int32_t frameHeight, int32_t windowX,
                    int32_t windowY, int32_t& frameX, int32_t& frameY);
 
+// Positions of one axis taken lanes at a time: group g (positions lanes g
+// to lanes g + lanes - 1) reads frame pixels first[g] to first[g] + lanes;
+// position lanes g + k shows pixel first[g] + offsets[lanes g + k] blended
+// with the next by the weight in weights, laid out as the blend's 16-bit
+// lanes take it (4 lanes g of them). Only the first count groups are laid
+// out; the rest are sampled one position at a time.
+struct SampleGroups {
+  int32_t lanes = 0;
+  std::vector<int32_t> first;
+  std::vector<int32_t> offsets;
+  std::vector<uint16_t> weights;
+  int32_t count = 0;
+};
+
 // One axis of an enlarged view: position i of the view shows frame pixel
 // source[i], blended with neighbour[i] by weight[i] / 256 (the neighbour is
 // the source itself when the weight is 0). firstUse and lastUse give, for
@@ -53,20 +67,17 @@ struct AxisSamples {
   // seams taken in turn (pixel s at 2 s, the seam after it at 2 s + 1).
   std::vector<uint16_t> seamLanes;
   std::vector<int32_t> pick;
-  // The same positions eight at a time, for processors with AVX2: group g
-  // (positions 8 g to 8 g + 7) reads frame pixels groupFirst[g] to
-  // groupFirst[g] + 8; position 8 g + k shows pixel groupFirst[g] +
-  // groupOffsets[8 g + k] blended with the next by the weight in
-  // groupLanes, laid out as the blend's 16-bit lanes take it (32 a group).
-  // Only the first wideGroups groups are laid out; the rest are sampled one
-  // position at a time.
-  std::vector<int32_t> groupFirst;
-  std::vector<int32_t> groupOffsets;
-  std::vector<uint16_t> groupLanes;
-  int32_t wideGroups = 0;
+  // The same positions a group at a time, for processors with wide vectors:
+  // each group reads no more than lanes + 1 frame pixels from its first.
+  SampleGroups groups8;   // eight positions a group, for AVX2
+  SampleGroups groups16;  // sixteen, for AVX-512
   std::vector<int32_t> firstUse;
   std::vector<int32_t> lastUse;
 };
+
+// The vectors the scaling works with: one pixel at a time, eight (AVX2) or
+// sixteen (AVX-512). All give the same picture.
+enum class ScaleVectors { OnePixel, Avx2, Avx512 };
 
 // An enlarged view (at least 1x) with the samples its pixels take, made once
 // for each window size.
@@ -78,6 +89,7 @@ struct FrameScaler {
   FrameView view;
   AxisSamples columns;
   AxisSamples rows;
+  ScaleVectors vectors = ScaleVectors::OnePixel;  // the widest the processor has, unless set narrower
 };
 
 // The scaler for view (as fitFrame gives it, at least the frame's size).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/frame_scale.h"
+#include "platform/sdl/frame_scale_wide.h"
 
 namespace {
 
@@ -266,6 +267,50 @@ TEST(SharpBilinear, AWholeMultipleIsNearestNeighbour) {
           wrong += window.at(x, y) != (inside ? frame[size_t(y / scale) * 40 + fx / scale] : 0xFF000000u);
         }
       EXPECT_EQ(wrong, 0u) << scale << "x with " << bars << " columns of bars";
+    }
+  }
+}
+
+// Every vector width the processor has writes what one pixel at a time
+// writes, bit for bit: the whole view, and areas whose rows start and end
+// anywhere in a group, a cache line or a 16-byte block.
+TEST(SharpBilinear, EveryVectorWidthGivesTheOnePixelPicture) {
+  struct Case {
+    int32_t windowWidth, windowHeight;
+  };
+  const Case sizes[] = {{1920, 1080}, {1700, 1300}, {1000, 601}};
+  const GfxRect areas[] = {
+      {0, 0, 1919, 1299, false},    // all of it, cut to the view
+      {611, 37, 751, 460, false},   // a reel's window
+      {613, 41, 646, 44, false},    // just wide enough to stream
+      {700, 300, 730, 302, false},  // a row copied, not streamed
+      {803, 501, 805, 503, false},  // a star's
+  };
+  const std::vector<uint32_t> frame = randomFrame(800, 600, 11);
+  const ScaleVectors widest = widestScaleVectors();
+  for (const Case& size : sizes) {
+    const FrameView view = fitFrame(800, 600, size.windowWidth, size.windowHeight, FrameFit::AsLargeAsFits);
+    FrameScaler scaler = makeFrameScaler(800, 600, view, size.windowWidth, size.windowHeight);
+    scaler.vectors = ScaleVectors::OnePixel;
+    Window expected(size.windowWidth, size.windowHeight);
+    drawScaledFrame(scaler, frame.data(), expected.pixels.data(), expected.pitch());
+    for (const ScaleVectors vectors : {ScaleVectors::Avx2, ScaleVectors::Avx512}) {
+      if (vectors > widest) continue;
+      const std::string at = std::to_string(size.windowWidth) + "x" + std::to_string(size.windowHeight) +
+                             (vectors == ScaleVectors::Avx512 ? " with AVX-512" : " with AVX2");
+      scaler.vectors = vectors;
+      Window whole(size.windowWidth, size.windowHeight);
+      drawScaledFrame(scaler, frame.data(), whole.pixels.data(), whole.pitch());
+      EXPECT_TRUE(whole.pixels == expected.pixels) << at << ": the whole window";
+      for (const GfxRect& area : areas) {
+        Window partial(size.windowWidth, size.windowHeight);
+        scaleFrameArea(scaler, frame.data(), area, partial.pixels.data(), partial.pitch());
+        size_t wrong = 0;
+        for (int32_t y = std::max(area.y1, view.y); y <= std::min(area.y2, view.y + view.height - 1); ++y)
+          for (int32_t x = std::max(area.x1, view.x); x <= std::min(area.x2, view.x + view.width - 1); ++x)
+            wrong += partial.at(x, y) != expected.at(x, y);
+        EXPECT_EQ(wrong, 0u) << at << ": area " << area.x1 << "," << area.y1 << " to " << area.x2 << "," << area.y2;
+      }
     }
   }
 }
