@@ -81,7 +81,7 @@ void prefetchRows(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, 
 
 // Rows of an area asked for this far ahead of the row being written, and
 // at its start by whoever writes the area before (prefetchFrameArea).
-constexpr int32_t kRowsAhead = 16;
+constexpr int32_t kRowsAhead = 8;
 
 // Copies a row that is written once and not read again: past the cache, so
 // a window many times the frame's size costs its writes and no reads.
