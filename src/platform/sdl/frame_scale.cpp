@@ -361,8 +361,7 @@ const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const u
   kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1 + 2 * kGroupSlack));
   uint32_t* sampled = kept.pixels[slot].data() + kGroupSlack;
   sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.vectors,
-                scaler.view.scale, x1, x2,
-                sampled);
+                scaler.view.scale, x1, x2, sampled);
   return sampled;
 }
 
@@ -374,15 +373,8 @@ constexpr int32_t kStreamedRowPixels = 32;
 // The window is large, shared with the display and read by it, so its lines
 // are seldom in this core's cache: streamed, its wide rows cost their writes
 // and no reads.
-void putRow(ScaleVectors vectors, uint32_t* out, const uint32_t* made, int32_t count) {
+void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
   if (count >= kStreamedRowPixels) {
-#if defined(TORVEL_WIDE_VECTORS)
-    if (vectors == ScaleVectors::Avx512) {
-      streamRowAvx512(out, made, count);
-      return;
-    }
-#endif
-    (void)vectors;
     streamRow(out, made, count);
   } else {
     std::memcpy(out, made, static_cast<size_t>(count) * 4);
@@ -466,10 +458,9 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
       if (y / scale != widened) {
         widened = y / scale;
         sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scaler.vectors, scale,
-                      x1, x2,
-                      line.data());
+                      x1, x2, line.data());
       }
-      putRow(scaler.vectors, rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
+      putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
       if (y + kRowsAhead <= y2) prefetchRows(scaler, frame, x1, x2, y + kRowsAhead, window, dstPitch);
     }
     finishStreaming();
@@ -488,10 +479,10 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
     const uint16_t weight = scaler.rows.weight[at];
     if (weight == 0) {
-      putRow(scaler.vectors, out, upper, count);
+      putRow(out, upper, count);
     } else {
-      blendSampledRows(scaler.vectors, upper, sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2), weight, out, count,
-                count >= kStreamedRowPixels);
+      const uint32_t* lower = sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2);
+      blendSampledRows(scaler.vectors, upper, lower, weight, out, count, count >= kStreamedRowPixels);
     }
   }
   finishStreaming();

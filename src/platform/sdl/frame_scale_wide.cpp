@@ -103,8 +103,10 @@ TORVEL_AVX2 void blendRowsAvx2(const uint32_t* upper, const uint32_t* lower, uin
   for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
 }
 
-// Streamed, the row's first pixels up to a line's start go four at a time;
-// then a whole line at a time.
+// Streamed, the row's first pixels up to a line's start go four at a time,
+// then a whole line at a time: one entry in the store queue a line instead
+// of four, so the queue does not fill behind the streamed lines. (Copied
+// rows stay in 16-byte pieces: whole lines measured no quicker there.)
 TORVEL_AVX512 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out,
                                    int32_t count, bool streamed) {
   int32_t i = 0;
@@ -134,17 +136,6 @@ TORVEL_AVX512 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower,
     }
   }
   for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
-}
-
-TORVEL_AVX512 void streamRowAvx512(uint32_t* dst, const uint32_t* src, int32_t count) {
-  int32_t i = 0;
-  for (; i < count && !aligned(dst + i, 16); ++i) dst[i] = src[i];
-  for (; i + 4 <= count && !aligned(dst + i, 64); i += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-  for (; i + 16 <= count; i += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + i), _mm512_loadu_si512(src + i));
-  for (; i + 4 <= count; i += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-  for (; i < count; ++i) dst[i] = src[i];
 }
 
 #else

@@ -36,6 +36,4 @@ void blendRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint16_t weight
                    bool streamed);
 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count,
                      bool streamed);
-// count pixels copied past the cache, a cache line at a time where it can.
-void streamRowAvx512(uint32_t* dst, const uint32_t* src, int32_t count);
 #endif
