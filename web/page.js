@@ -218,6 +218,10 @@ const torvelPage = (() => {
   const kPadButtons = [0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5];
   const padHeld = new Map();
   let padCount = 0;
+  // The controllers are read only from the browser's word that one is there
+  // until none is left: reading them costs every animation frame.
+  let padsToRead = false;
+  window.addEventListener('gamepadconnected', () => { padsToRead = true; });
 
   function readPads() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -228,7 +232,10 @@ const torvelPage = (() => {
       Module._webPadCount(padCount);
       if (padCount === 0) padHeld.clear();
     }
-    if (count === 0) return;
+    if (count === 0) {
+      padsToRead = false;
+      return;
+    }
     kPadButtons.forEach((button, index) => {
       if (button < 0) return;
       let held = false;
@@ -280,7 +287,7 @@ const torvelPage = (() => {
   function animationFrame() {
     if (!running) return;
     showFrame();
-    readPads();
+    if (padsToRead) readPads();
     requestAnimationFrame(animationFrame);
   }
 

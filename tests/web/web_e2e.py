@@ -202,6 +202,7 @@ def scenario_gamepad(args, scene):
             for (let i = 0; i < 17; ++i) pad.buttons.push({ pressed: false, value: 0 });
             window.testPad = pad;
             navigator.getGamepads = () => [window.testPad.connected ? window.testPad : null];
+            window.dispatchEvent(new Event('gamepadconnected'));
             return true;
         })()""")
 
@@ -225,7 +226,8 @@ def scenario_gamepad(args, scene):
         time.sleep(0.12)
         game.evaluate("window.testPad.connected = false")
         time.sleep(0.3)
-        game.evaluate("window.testPad.buttons[1].pressed = false; window.testPad.connected = true")
+        game.evaluate("window.testPad.buttons[1].pressed = false; window.testPad.connected = true;"
+                      "window.dispatchEvent(new Event('gamepadconnected'))")
         time.sleep(0.3)
         press(1)
         player.coins += 2
