@@ -117,11 +117,13 @@ TEST(Present, AsLargeAsFitsTheDisplayShowsTheWholeRescaleOfEachFrame) {
     int32_t width, height;
     bool resizedAway;  // to 800 x 600 and back, with no frame between
     int32_t boxes;     // boxes drawn over the last frame; -1 the whole pattern
+    bool sideBySide = false;  // the boxes in the same rows, close enough to be scaled as one
   };
   const Step steps[] = {
       {"1.8x, first frame", 1920, 1080, false, -1},
       {"1.8x, a few boxes", 1920, 1080, false, 3},
       {"1.8x, nothing changed", 1920, 1080, false, 0},
+      {"1.8x, boxes side by side", 1920, 1080, false, 4, true},
       {"1.8x, away and back", 1920, 1080, true, 2},
       {"2.125x", 1700, 1300, false, 4},
       {"2x", 1600, 1200, false, 5},
@@ -134,6 +136,11 @@ TEST(Present, AsLargeAsFitsTheDisplayShowsTheWholeRescaleOfEachFrame) {
     gfxLock();
     if (step.boxes < 0) drawPattern(++frame);
     for (int32_t box = 0; box < step.boxes; ++box) {
+      if (step.sideBySide) {
+        const float x = float(301 + box * 40);
+        gfxBox(nullptr, x, 250, x + 20, 270, 0x0000A0FFu + uint32_t(box), GfxBoxStyle::Filled, false);
+        continue;
+      }
       const float x = float(37 + box * 151), y = float(11 + box * 113);
       gfxBox(nullptr, x, y, x + 20 + box, y + 3 * box, 0x00FF8000u + uint32_t(box), GfxBoxStyle::Filled, false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "platform/pixels.h"
 #include "platform/sdl/frame_scale_wide.h"
@@ -614,6 +615,45 @@ void drawScaledFrame(const uint32_t* frame, int32_t frameWidth, int32_t frameHei
                      uint32_t* window, int32_t windowWidth, int32_t windowHeight, int32_t dstPitch) {
   drawScaledFrame(makeFrameScaler(frameWidth, frameHeight, view, windowWidth, windowHeight), frame, window,
                   dstPitch);
+}
+
+void joinNearbyAreas(std::vector<GfxRect>& areas) {
+  // The reel windows of a spinning frame lie 22 columns apart, cut into
+  // bands by single rows. Areas no more than a few pixels across (a star's)
+  // are left alone: joined, they would mostly scale what did not change.
+  constexpr int32_t kColumnsBetween = 32;
+  constexpr int32_t kRowsBetween = 2;
+  constexpr int32_t kLeastAcross = 8;
+  const auto join = [&](auto order, auto joins) {
+    std::sort(areas.begin(), areas.end(), order);
+    size_t kept = 0;
+    for (size_t i = 1; i < areas.size(); ++i) {
+      GfxRect& last = areas[kept];
+      const GfxRect& next = areas[i];
+      if (joins(last, next)) {
+        last = GfxRect{std::min(last.x1, next.x1), std::min(last.y1, next.y1), std::max(last.x2, next.x2),
+                       std::max(last.y2, next.y2), false};
+      } else {
+        areas[++kept] = next;
+      }
+    }
+    if (!areas.empty()) areas.resize(kept + 1);
+  };
+  join([](const GfxRect& a, const GfxRect& b) { return std::tie(a.y1, a.y2, a.x1) < std::tie(b.y1, b.y2, b.x1); },
+       [](const GfxRect& last, const GfxRect& next) {
+         return next.y1 == last.y1 && next.y2 == last.y2 && next.x1 - last.x2 - 1 <= kColumnsBetween &&
+                last.y2 - last.y1 >= kLeastAcross;
+       });
+  join([](const GfxRect& a, const GfxRect& b) { return std::tie(a.x1, a.x2, a.y1) < std::tie(b.x1, b.x2, b.y1); },
+       [](const GfxRect& last, const GfxRect& next) {
+         return next.x1 == last.x1 && next.x2 == last.x2 && next.y1 - last.y2 - 1 <= kRowsBetween &&
+                last.x2 - last.x1 >= kLeastAcross;
+       });
+  const auto corners = [](const GfxRect& r) { return std::tie(r.y1, r.x1, r.y2, r.x2); };
+  std::sort(areas.begin(), areas.end(), [&](const GfxRect& a, const GfxRect& b) { return corners(a) < corners(b); });
+  areas.erase(std::unique(areas.begin(), areas.end(),
+                          [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
+              areas.end());
 }
 
 GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea) {

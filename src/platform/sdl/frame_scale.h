@@ -101,6 +101,12 @@ void drawScaledFrame(const FrameScaler& scaler, const uint32_t* frame, uint32_t*
 // The same, for a view made by fitFrame.
 void drawScaledFrame(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, const FrameView& view,
                      uint32_t* window, int32_t windowWidth, int32_t windowHeight, int32_t dstPitch);
+// Frame areas (inclusive corners) in the same rows a few columns apart, or
+// in the same columns a few rows apart, joined into one, and each area kept
+// once; sorted from the top. A long run of rows costs less to scale than
+// several short ones, and the pixels between are scaled again to what the
+// window already shows there.
+void joinNearbyAreas(std::vector<GfxRect>& areas);
 // The window area (inclusive corners) whose pixels read the frame area
 // frameArea (inclusive corners, inside the frame).
 GfxRect windowAreaOf(const FrameScaler& scaler, const GfxRect& frameArea);

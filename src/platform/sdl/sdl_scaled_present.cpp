@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <tuple>
 #include <vector>
 
 #include "platform/backend.h"
@@ -86,16 +85,12 @@ bool drawScaled(SDL_Window* window, SDL_Surface* screen, const uint32_t* pixels,
     drawScaledFrame(scaled.scaler, pixels, windowPixels, screen->pitch);
   } else {
     // What was written is scaled again, each area once (the same area is
-    // often written more than once). Looking first for what differs from
-    // the last frame would read a second copy of the frame, which costs
-    // about what the few unchanged pixels it spares would.
+    // often written more than once), areas close together as one. Looking
+    // first for what differs from the last frame would read a second copy
+    // of the frame, which costs about what the few unchanged pixels it
+    // spares would.
     scaled.written = changed.areas;
-    const auto corners = [](const GfxRect& r) { return std::make_tuple(r.y1, r.x1, r.y2, r.x2); };
-    std::sort(scaled.written.begin(), scaled.written.end(),
-              [&](const GfxRect& a, const GfxRect& b) { return corners(a) < corners(b); });
-    scaled.written.erase(std::unique(scaled.written.begin(), scaled.written.end(),
-                                     [&](const GfxRect& a, const GfxRect& b) { return corners(a) == corners(b); }),
-                         scaled.written.end());
+    joinNearbyAreas(scaled.written);
     const bool timed = timing.on.load(std::memory_order_relaxed);
     const int64_t startedAt = timed ? threadNanoseconds() : 0;
     int64_t pixelsWritten = 0;

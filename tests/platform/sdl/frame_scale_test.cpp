@@ -317,6 +317,46 @@ TEST(SharpBilinear, EveryVectorWidthGivesTheOnePixelPicture) {
 
 // ---- Presenting only what changed ---------------------------------------------
 
+TEST(FrameChanges, AreasCloseTogetherAreJoined) {
+  using Areas = std::vector<GfxRect>;
+  const auto reel = [](int32_t i, int32_t y1, int32_t y2) {
+    return GfxRect{164 + 100 * i, y1, 241 + 100 * i, y2, false};
+  };
+  struct Case {
+    const char* what;
+    Areas written, joined;
+  };
+  const Case cases[] = {
+      {"side by side, 22 columns apart", {{10, 5, 20, 20, false}, {43, 5, 50, 20, false}}, {{10, 5, 50, 20, false}}},
+      {"33 columns apart", {{10, 5, 20, 20, false}, {54, 5, 60, 20, false}},
+       {{10, 5, 20, 20, false}, {54, 5, 60, 20, false}}},
+      {"near but in other rows", {{10, 5, 20, 20, false}, {22, 6, 30, 20, false}},
+       {{10, 5, 20, 20, false}, {22, 6, 30, 20, false}}},
+      {"one above the other, a row apart", {{10, 5, 20, 9, false}, {10, 11, 20, 15, false}}, {{10, 5, 20, 15, false}}},
+      {"three rows apart", {{10, 5, 20, 9, false}, {10, 13, 20, 15, false}},
+       {{10, 5, 20, 9, false}, {10, 13, 20, 15, false}}},
+      {"two stars side by side", {{3, 3, 5, 5, false}, {9, 3, 11, 5, false}},
+       {{3, 3, 5, 5, false}, {9, 3, 11, 5, false}}},
+      {"a star written twice", {{3, 3, 5, 5, false}, {3, 3, 5, 5, false}}, {{3, 3, 5, 5, false}}},
+      {"five reels in three bands, and a star",
+       {reel(4, 295, 396), {700, 10, 702, 12, false}, reel(0, 164, 283), reel(1, 164, 283), reel(2, 164, 283),
+        reel(3, 164, 283), reel(4, 164, 283), reel(0, 285, 293), reel(1, 285, 293), reel(2, 285, 293),
+        reel(3, 285, 293), reel(4, 285, 293), reel(0, 295, 396), reel(1, 295, 396), reel(2, 295, 396),
+        reel(3, 295, 396)},
+       {{700, 10, 702, 12, false}, {164, 164, 641, 396, false}}},
+  };
+  const auto same = [](const Areas& a, const Areas& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const GfxRect& p, const GfxRect& q) {
+             return p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
+           });
+  };
+  for (const Case& c : cases) {
+    Areas areas = c.written;
+    joinNearbyAreas(areas);
+    EXPECT_TRUE(same(areas, c.joined)) << c.what;
+  }
+}
+
 TEST(FrameChanges, ScalingOnlyWhatWasWrittenGivesTheFullRescale) {
   struct Case {
     int32_t windowWidth, windowHeight;
