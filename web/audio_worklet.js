@@ -35,21 +35,16 @@ class TorvelOutput extends AudioWorkletProcessor {
     const record = this.recordFrames;
     let peak = this.recordPeak;
     let filled = this.recordFilled;
-    for (let i = 0; i < take; i++) {
-      const at = ((read + i) & mask) * this.channels;
-      const l = samples[at];
-      const r = stereo ? samples[at + 1] : l;
-      left[i] = l / 32768;
-      if (right) right[i] = r / 32768;
-      peak = Math.max(peak, l < 0 ? -l : l, r < 0 ? -r : r);
-      if (++filled === record) {
-        this.peaks.push(peak);
-        peak = 0;
-        filled = 0;
+    // Past what the ring held the block is silence, which the record counts too.
+    for (let i = 0; i < frames; i++) {
+      if (i < take) {
+        const at = ((read + i) & mask) * this.channels;
+        const l = samples[at];
+        const r = stereo ? samples[at + 1] : l;
+        left[i] = l / 32768;
+        if (right) right[i] = r / 32768;
+        peak = Math.max(peak, l < 0 ? -l : l, r < 0 ? -r : r);
       }
-    }
-    // Silence after what the ring held.
-    for (let i = take; i < frames; i++) {
       if (++filled === record) {
         this.peaks.push(peak);
         peak = 0;

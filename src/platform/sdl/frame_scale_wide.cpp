@@ -2,9 +2,10 @@
 
 #if defined(TORVEL_WIDE_VECTORS)
 // GCC 12's AVX-512 intrinsics leave the lanes they do not set undefined on
-// purpose, which its own warning takes for a fault.
+// purpose, which its own warnings take for a fault.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 
@@ -33,6 +34,15 @@ TORVEL_AVX512 inline __m512i blendSixteen(__m512i p, __m512i q, __m512i lowWeigh
   const __m512i low = blendWidened(_mm512_unpacklo_epi8(p, zero), _mm512_unpacklo_epi8(q, zero), lowWeights);
   const __m512i high = blendWidened(_mm512_unpackhi_epi8(p, zero), _mm512_unpackhi_epi8(q, zero), highWeights);
   return _mm512_packus_epi16(low, high);
+}
+
+// Four pixels blended and streamed, for a row's pieces before and after its
+// whole lines.
+TORVEL_AVX512 inline void streamFourBlended(const uint32_t* upper, const uint32_t* lower, __m512i lanes,
+                                            uint32_t* out) {
+  const __m512i p = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper)));
+  const __m512i q = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower)));
+  _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm512_castsi512_si128(blendSixteen(p, q, lanes, lanes)));
 }
 
 bool aligned(const void* at, uintptr_t bytes) { return (reinterpret_cast<uintptr_t>(at) & (bytes - 1)) == 0; }
@@ -113,11 +123,7 @@ TORVEL_AVX512 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower,
   const __m512i lanes = _mm512_set1_epi16(static_cast<int16_t>(weight));
   if (streamed) {
     for (; i < count && !aligned(out + i, 16); ++i) out[i] = blendPixel(upper[i], lower[i], weight);
-    for (; i + 4 <= count && !aligned(out + i, 64); i += 4) {
-      const __m512i p = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)));
-      const __m512i q = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm512_castsi512_si128(blendSixteen(p, q, lanes, lanes)));
-    }
+    for (; i + 4 <= count && !aligned(out + i, 64); i += 4) streamFourBlended(upper + i, lower + i, lanes, out + i);
   }
   for (; i + 16 <= count; i += 16) {
     const __m512i blended =
@@ -129,11 +135,7 @@ TORVEL_AVX512 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower,
     }
   }
   if (streamed) {
-    for (; i + 4 <= count; i += 4) {
-      const __m512i p = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)));
-      const __m512i q = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm512_castsi512_si128(blendSixteen(p, q, lanes, lanes)));
-    }
+    for (; i + 4 <= count; i += 4) streamFourBlended(upper + i, lower + i, lanes, out + i);
   }
   for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
 }
