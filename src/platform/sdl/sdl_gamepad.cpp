@@ -11,6 +11,7 @@ namespace {
 struct Gamepads {
   bool open = false;
   std::vector<SDL_GameController*> connected;
+  std::chrono::steady_clock::time_point lastLook{};
 };
 
 Gamepads pads;
@@ -45,7 +46,17 @@ void disconnect(SDL_JoystickID id) {
 
 void openGamepads() {
   if (pads.open) return;
+  // The pump reads the controllers itself (updateGamepads).
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   pads.open = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  pads.lastLook = {};
+}
+
+void updateGamepads(std::chrono::steady_clock::time_point now) {
+  if (!pads.open) return;
+  if (pads.connected.empty() && now - pads.lastLook < kLookForNewPadsEvery) return;
+  pads.lastLook = now;
+  SDL_GameControllerUpdate();
 }
 
 void closeGamepads() {

@@ -61,6 +61,9 @@ struct SdlPlatform {
   SDL_Surface* lastSurface = nullptr;
   void* lastPixels = nullptr;
   PumpSchedule pumps;
+  // The last wait between passes saw input arrive from the display, and no
+  // pump has read it yet.
+  bool displayInputSeen = false;
   // Where the window was before it went full screen; empty before that.
   SDL_Rect windowed{0, 0, 0, 0};
 };
@@ -131,13 +134,20 @@ GfxMouseState readPointer() {
   return state;
 }
 
+// Input waits when Xlib holds events, or when the last wait saw some arrive:
+// the waits watch the display, so asking it here takes no system call.
+bool displayInputWaiting() { return platform.displayInputSeen || displayEventsQueued(); }
+
 }  // namespace
 
 // SDL wants its events pumped on the thread that made the window. Input is
 // polled about 1000 times a second; pump_schedule.h says which polls pump.
 void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != platform.thread) return;
-  if (!pumpDue(platform.pumps, std::chrono::steady_clock::now(), displayInputWaiting)) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!pumpDue(platform.pumps, now, displayInputWaiting)) return;
+  platform.displayInputSeen = false;
+  updateGamepads(now);
   platform.pressedThisPump = 0;
   for (size_t code = 0; code < platform.releasesForNextPump.size(); ++code)
     if (platform.releasesForNextPump.test(code)) inputSetDeviceKey(static_cast<int32_t>(code), false);
@@ -257,6 +267,7 @@ bool backendOpenWindow(int32_t width, int32_t height, bool onTop, const std::str
   platform.wheel = 0;
   // A new window starts with no frames behind it and no keys held back.
   platform.pumps = PumpSchedule{};
+  platform.displayInputSeen = false;
   platform.keysPressedThisPump.reset();
   platform.releasesForNextPump.reset();
   platform.windowed = SDL_Rect{0, 0, 0, 0};
@@ -363,8 +374,18 @@ void backendSetKeptOnTop(bool onTop) {
 
 void backendSetTitle(const std::string& title) { SDL_SetWindowTitle(platform.sdl, title.c_str()); }
 
-// The loop polls its input every millisecond, as it always has.
-void backendIdleUntil(double /*dueSeconds*/) { sleepMs(1); }
+// The loop polls its input every millisecond, as it always has. The wait
+// watches the display: input that arrives ends it, and the next pass pumps.
+// Input seen and not yet pumped would end a watched wait at once, so until
+// the pump the wait is a plain one.
+void backendIdleUntil(double /*dueSeconds*/) {
+  if (platform.displayInputSeen) {
+    sleepMs(1);
+    return;
+  }
+  inputPump();
+  platform.displayInputSeen = waitForDisplayInput(1);
+}
 
 // A desktop window has no live region, and the desktop keeps its motion.
 void backendAnnounce(const std::string& /*text*/) {}

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,11 +46,15 @@ void watchDisplayInput(SDL_Window* window) {
   if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) watched = info.info.x11.display;
 }
 
-bool displayInputWaiting() {
-  if (!watched || lost.load()) return false;
-  if (XEventsQueued(watched, QueuedAlready) > 0) return true;
+bool displayEventsQueued() { return watched && !lost.load() && XEventsQueued(watched, QueuedAlready) > 0; }
+
+bool waitForDisplayInput(int milliseconds) {
+  if (!watched || lost.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return false;
+  }
   pollfd ready{ConnectionNumber(watched), POLLIN, 0};
-  return poll(&ready, 1, 0) > 0;
+  return poll(&ready, 1, milliseconds) > 0;
 }
 
 namespace {

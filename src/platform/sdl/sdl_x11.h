@@ -13,12 +13,15 @@ void endGameWhenDisplayDies();
 bool displayConnectionLost();
 
 struct SDL_Window;
-// From now on displayInputWaiting looks at window's X connection; nullptr
-// (or a window of another video driver) stops it.
+// From now on the two below look at window's X connection; nullptr (or a
+// window of another video driver) stops them.
 void watchDisplayInput(SDL_Window* window);
-// True when events or replies from the X server wait, read or unread, for
-// the watched connection. Never blocks; main thread only.
-bool displayInputWaiting();
+// True when Xlib holds events read from the watched connection and not yet
+// taken. Never blocks, asks the system nothing; main thread only.
+bool displayEventsQueued();
+// Waits up to milliseconds for the watched connection to have something to
+// read (or to fail); true if it has. Without one it just sleeps that long.
+bool waitForDisplayInput(int milliseconds);
 
 // True when a window manager runs on the window's display now (it names a
 // window of its own on the root, and that window names itself back).

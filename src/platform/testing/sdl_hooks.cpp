@@ -1,6 +1,8 @@
 // Events put on the SDL window's queue as the display would send them, and
 // what the display shows.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scaled_present.h"
@@ -97,6 +99,21 @@ SDL_Joystick* virtualPad = nullptr;
 int virtualPadIndex = -1;
 
 }  // namespace
+
+bool testSendDisplayEvent() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_Window* window = sdlOpenWindow();
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = info.info.x11.window;
+  event.xclient.message_type = XInternAtom(info.info.x11.display, "TORVEL_TEST_NUDGE", False);
+  event.xclient.format = 32;
+  if (!XSendEvent(info.info.x11.display, info.info.x11.window, False, NoEventMask, &event)) return false;
+  XFlush(info.info.x11.display);
+  return true;
+}
 
 bool testAttachVirtualPad() {
   if (virtualPad) return true;

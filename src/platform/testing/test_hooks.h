@@ -67,6 +67,10 @@ void testRequestClose();
 // the frames that did, and the window pixels they wrote.
 void testStartScaledPresentTiming();
 void testScaledPresentTiming(double* seconds, int64_t* frames, int64_t* windowPixels);
+// Has the X server send the open window an event (a client message the game
+// ignores), so input waits on the display's connection until a pump reads
+// it. False when the window is not an X11 one.
+bool testSendDisplayEvent();
 // Plugs in a virtual game controller (SDL's own), presses or releases one of
 // its buttons (PadButton), and unplugs it. Returns false when SDL has none.
 bool testAttachVirtualPad();
