@@ -1,8 +1,9 @@
 // The game's own loop (hostInit, hostFrame, hostShutdown) with a measuring
 // thread beside it: how long until the first frame is presented, frames per
 // second, processor use while idle and while the reels spin (from
-// /proc/self/stat), in a window larger than the frame what scaling only what
-// changed cost the loop's thread, and peak resident memory.
+// /proc/self/stat, less the measuring thread's own), in a window larger
+// than the frame what scaling only what changed cost the loop's thread, and
+// peak resident memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
 //   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW]]]
@@ -10,6 +11,7 @@
 //     window resized as a window manager would, or "full" for full screen
 //     (which needs a window manager). The game reads the player's settings,
 //     so XDG_CONFIG_HOME chooses them.
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +35,14 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// This thread's own processor time, in seconds: the measuring thread's key
+// presses and naps are no part of the game, and the floor has none.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // User plus system time of this process, in seconds.
@@ -83,11 +93,12 @@ Phase measure(double seconds, Body body) {
   Phase phase;
   const Clock::time_point start = Clock::now();
   const double cpu = processCpuSeconds();
+  const double measuring = threadCpuSeconds();
   const int64_t frames = gfxPresentCount();
   testStartScaledPresentTiming();
   while (secondsSince(start) < seconds) body();
   phase.wall = secondsSince(start);
-  phase.cpu = processCpuSeconds() - cpu;
+  phase.cpu = processCpuSeconds() - cpu - (threadCpuSeconds() - measuring);
   phase.frames = gfxPresentCount() - frames;
   testScaledPresentTiming(&phase.scaledSeconds, &phase.scaledFrames, &phase.scaledPixels);
   return phase;

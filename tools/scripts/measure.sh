@@ -1,8 +1,9 @@
 #!/bin/bash
 # Figures of the real game on this machine: time from process start to the
 # first presented frame, frames per second over a minute of play (20 s idle,
-# 40 s spinning), processor use idle and spinning (/proc/self/stat), peak
-# resident memory, and the time from Escape to the end of the process. Beside
+# 40 s spinning), processor use idle and spinning (/proc/self/stat, less the
+# thread that measures and presses the keys), peak resident memory, and the
+# time from Escape to the end of the process. Beside
 # the game, on the same display and for as long, runs bench_present_floor (the
 # window alone, presenting plain frames at the same pace) and prints the
 # game's processor use as a multiple of that floor's. Under Xvfb it then
