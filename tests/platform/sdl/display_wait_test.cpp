@@ -21,15 +21,22 @@ class DisplayWait : public testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     const char* driver = std::getenv("SDL_VIDEODRIVER");
+    hadDriver_ = driver != nullptr;
     savedDriver_ = driver ? driver : "";
+    switched_ = true;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_EQ(gfxOpenWindow(800, 600, 32, 1, false, true, 0), 1) << gfxWindowError();
     // The window's own first events (mapping, focus, exposure) read first.
     passFor(std::chrono::milliseconds(200));
   }
   void TearDown() override {
+    if (!switched_) return;
     gfxCloseWindow();
-    setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
+    if (hadDriver_) {
+      setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
   }
   // The loop's passes: a frame every 16 ms, the input it polls, the wait.
   // Between frames the pump runs only every few milliseconds, unless the
@@ -55,6 +62,8 @@ class DisplayWait : public testing::Test {
   }
 
  private:
+  bool switched_ = false;
+  bool hadDriver_ = false;
   std::string savedDriver_;
 };
 
