@@ -1,9 +1,10 @@
 // The game's own loop (hostInit, hostFrame, hostShutdown) with a measuring
 // thread beside it: how long until the first frame is presented, frames per
 // second, processor use while idle and while the reels spin (from
-// /proc/self/stat, less the measuring thread's own), in a window larger
-// than the frame what scaling only what changed cost the loop's thread, and
-// peak resident memory.
+// /proc/self/stat, less the measuring thread's own; and thread by thread,
+// from the scheduler's count), in a window larger than the frame what
+// scaling only what changed cost the loop's thread, and peak resident
+// memory.
 // Input comes through the platform's test injection, as in the scripted game.
 //
 //   torvel-measure [IDLE_SECONDS [SPIN_SECONDS [WINDOW]]]
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +72,52 @@ long statusKb(const std::string& name) {
   return -1;
 }
 
+// The process's threads in groups, by the scheduler's own count: processor
+// time and the times each was put on a processor (its wake-ups, mostly).
+enum ThreadGroup { LoopThread, AudioThread, OtherThreads, MeasuringThread, ThreadGroupCount };
+const char* const kThreadGroupNames[ThreadGroupCount] = {"loop", "audio", "others", "measuring"};
+
+struct ThreadTimes {
+  double seconds[ThreadGroupCount] = {};
+  double runs[ThreadGroupCount] = {};
+};
+
+ThreadTimes readThreadTimes(pid_t measuring) {
+  ThreadTimes times;
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+    const pid_t tid = std::atoi(task.path().filename().c_str());
+    std::ifstream schedstat(task.path() / "schedstat");
+    std::ifstream comm(task.path() / "comm");
+    unsigned long long runNs = 0;
+    unsigned long long waitNs = 0;
+    unsigned long long runs = 0;
+    std::string name;
+    if (!(schedstat >> runNs >> waitNs >> runs)) continue;
+    std::getline(comm, name);
+    ThreadGroup group = OtherThreads;
+    if (tid == getpid()) {
+      group = LoopThread;
+    } else if (tid == measuring) {
+      group = MeasuringThread;
+    } else if (name.rfind("SDLAudio", 0) == 0) {
+      group = AudioThread;
+    }
+    times.seconds[group] += static_cast<double>(runNs) * 1e-9;
+    times.runs[group] += static_cast<double>(runs);
+  }
+  return times;
+}
+
+ThreadTimes since(const ThreadTimes& before, const ThreadTimes& after) {
+  ThreadTimes spent;
+  for (int g = 0; g < ThreadGroupCount; ++g) {
+    spent.seconds[g] = after.seconds[g] - before.seconds[g];
+    spent.runs[g] = after.runs[g] - before.runs[g];
+  }
+  return spent;
+}
+
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void tap(int32_t scancode) {
@@ -86,6 +134,7 @@ struct Phase {
   double scaledSeconds = 0.0;  // the scaled present's own, over scaledFrames
   int64_t scaledFrames = 0;
   int64_t scaledPixels = 0;
+  ThreadTimes threads;
 };
 
 template <typename Body>
@@ -94,10 +143,12 @@ Phase measure(double seconds, Body body) {
   const Clock::time_point start = Clock::now();
   const double cpu = processCpuSeconds();
   const double measuring = threadCpuSeconds();
+  const ThreadTimes threads = readThreadTimes(gettid());
   const int64_t frames = gfxPresentCount();
   testStartScaledPresentTiming();
   while (secondsSince(start) < seconds) body();
   phase.wall = secondsSince(start);
+  phase.threads = since(threads, readThreadTimes(gettid()));
   phase.cpu = processCpuSeconds() - cpu - (threadCpuSeconds() - measuring);
   phase.frames = gfxPresentCount() - frames;
   testScaledPresentTiming(&phase.scaledSeconds, &phase.scaledFrames, &phase.scaledPixels);
@@ -108,6 +159,12 @@ void report(const char* name, const Phase& phase) {
   std::fprintf(stderr, "%s: %.1f s, %lld frames, %.2f frames/s, CPU %.1f %% of one core\n", name, phase.wall,
                static_cast<long long>(phase.frames), static_cast<double>(phase.frames) / phase.wall,
                100.0 * phase.cpu / phase.wall);
+  std::fprintf(stderr, "%s threads, %% of one core (wake-ups a second):", name);
+  for (int g = 0; g < ThreadGroupCount; ++g) {
+    std::fprintf(stderr, "%s %s %.2f (%.0f)", g == 0 ? "" : ",", kThreadGroupNames[g],
+                 100.0 * phase.threads.seconds[g] / phase.wall, phase.threads.runs[g] / phase.wall);
+  }
+  std::fprintf(stderr, "\n");
   if (phase.scaledFrames > 0) {
     const auto frames = static_cast<double>(phase.scaledFrames);
     std::fprintf(stderr, "%s scaled areas: %.1f us a frame over %lld frames, %.0f window pixels a frame\n", name,

@@ -146,6 +146,7 @@ if [ "$video" = x11 ]; then
       if (f > 0) printf "%s: game CPU against the same-size floor: idle %.2fx, spinning %.2fx\n", l, i / f, s / f
     }'
     sed -n "s/^\(idle\|spinning\) scaled areas: /$scale: the game's scaled areas, \1: /p" "$log"
+    sed -n "s/^\(idle\|spinning\) threads, /$scale: the game's threads \1, /p" "$log"
     rm -f "$floor" "$log"
   done
 fi
