@@ -12,7 +12,6 @@
 //     window resized as a window manager would, or "full" for full screen
 //     (which needs a window manager). The game reads the player's settings,
 //     so XDG_CONFIG_HOME chooses them.
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,14 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// This thread's own processor time, in seconds: the measuring thread's key
-// presses and naps are no part of the game, and the floor has none.
-double threadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // User plus system time of this process, in seconds.
@@ -142,14 +133,15 @@ Phase measure(double seconds, Body body) {
   Phase phase;
   const Clock::time_point start = Clock::now();
   const double cpu = processCpuSeconds();
-  const double measuring = threadCpuSeconds();
   const ThreadTimes threads = readThreadTimes(gettid());
   const int64_t frames = gfxPresentCount();
   testStartScaledPresentTiming();
   while (secondsSince(start) < seconds) body();
   phase.wall = secondsSince(start);
   phase.threads = since(threads, readThreadTimes(gettid()));
-  phase.cpu = processCpuSeconds() - cpu - (threadCpuSeconds() - measuring);
+  // The measuring thread's key presses and naps are no part of the game, and
+  // the floor has no such thread.
+  phase.cpu = processCpuSeconds() - cpu - phase.threads.seconds[MeasuringThread];
   phase.frames = gfxPresentCount() - frames;
   testScaledPresentTiming(&phase.scaledSeconds, &phase.scaledFrames, &phase.scaledPixels);
   return phase;
