@@ -247,8 +247,9 @@ void BM_WholeFrameScaledAsLargeAsFits(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameScaledAsLargeAsFits)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// A frame drawn and presented in a window larger than the frame, idle and
-// with the reels spinning: what changed since the last frame is found among
+// A frame drawn and presented in a window larger than the frame, idle, with
+// the reels spinning, and idle right after a step of the dots (their few
+// hundred small areas): what changed since the last frame is found among
 // what was written, scaled and handed to the display (under the dummy video
 // driver the hand-over costs nothing). Against BM_WholeFrameScaled, what
 // scaling only the changes saves. With the caches cold, each row of the
@@ -257,7 +258,8 @@ void BM_ScaledWindowPresent(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Machine& m = machine();
   const ScaledWindowSize& size = kScaledSizes[state.range(0)];
-  const bool spinning = state.range(1) != 0;
+  const bool spinning = state.range(1) == 1;
+  const bool dotsStepped = state.range(1) == 2;
   const bool cold = state.range(2) != 0;
   m.showHelpCard(false);
   gfxSetWholeScaleSteps(false);
@@ -266,6 +268,7 @@ void BM_ScaledWindowPresent(benchmark::State& state) {
   for (auto _ : state) {
     if (spinning)
       for (int32_t& pos : m.state.reelPos) pos = (pos + 32) % kStripHeight;
+    if (dotsStepped) stepStarfieldOnce(m.stars);
     if (cold) elsewhere.run();
     const Clock::time_point start = Clock::now();
     gfxLock();
@@ -275,12 +278,12 @@ void BM_ScaledWindowPresent(benchmark::State& state) {
   }
   testResizeWindow(800, 600);
   gfxSetWholeScaleSteps(true);
-  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : ", idle") +
+  state.SetLabel(std::string(size.name) + (spinning ? ", spinning" : dotsStepped ? ", dots stepped" : ", idle") +
                  (cold ? ", caches cold" : ", caches warm"));
   m.showHelpCard(true);
 }
 BENCHMARK(BM_ScaledWindowPresent)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})
     ->UseManualTime()
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);

@@ -85,8 +85,19 @@ void prefetchRows(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, 
 constexpr int32_t kRowsAhead = 8;
 
 // Copies a row that is written once and not read again: past the cache, so
-// a window many times the frame's size costs its writes and no reads.
-void streamRow(uint32_t* dst, const uint32_t* src, int32_t count) {
+// a window many times the frame's size costs its writes and no reads. With
+// AVX-512 a whole line goes in one store once the row reaches a line's
+// start: the display's reader holds the window's lines, and a line given
+// up whole costs about half what four quarters of it do.
+void streamRow(ScaleVectors vectors, uint32_t* dst, const uint32_t* src, int32_t count) {
+#if defined(TORVEL_WIDE_VECTORS)
+  if (vectors == ScaleVectors::Avx512) {
+    streamRowAvx512(dst, src, count);
+    return;
+  }
+#else
+  (void)vectors;
+#endif
   int32_t i = 0;
 #if defined(__SSE2__)
   for (; i < count && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
@@ -226,9 +237,19 @@ AxisSamples sampleAxis(int32_t size, int32_t shown) {
 
 // Positions first..last of the view that read frame pixels from..to of one axis.
 void positionsReading(const AxisSamples& axis, int32_t from, int32_t to, int32_t& first, int32_t& last) {
-  first = static_cast<int32_t>(axis.source.size());
+  const auto shown = static_cast<int32_t>(axis.source.size());
+  from = std::max(from, 0);
+  to = std::min(to, static_cast<int32_t>(axis.firstUse.size()) - 1);
+  // The positions read their pixels in order, so where both ends are read
+  // the ends decide.
+  if (from <= to && axis.firstUse[static_cast<size_t>(from)] < shown && axis.lastUse[static_cast<size_t>(to)] >= 0) {
+    first = axis.firstUse[static_cast<size_t>(from)];
+    last = axis.lastUse[static_cast<size_t>(to)];
+    return;
+  }
+  first = shown;
   last = -1;
-  for (int32_t s = std::max(from, 0); s <= to && s < static_cast<int32_t>(axis.firstUse.size()); ++s) {
+  for (int32_t s = from; s <= to; ++s) {
     first = std::min(first, axis.firstUse[static_cast<size_t>(s)]);
     last = std::max(last, axis.lastUse[static_cast<size_t>(s)]);
   }
@@ -374,9 +395,9 @@ constexpr int32_t kStreamedRowPixels = 32;
 // The window is large, shared with the display and read by it, so its lines
 // are seldom in this core's cache: streamed, its wide rows cost their writes
 // and no reads.
-void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
+void putRow(ScaleVectors vectors, uint32_t* out, const uint32_t* made, int32_t count) {
   if (count >= kStreamedRowPixels) {
-    streamRow(out, made, count);
+    streamRow(vectors, out, made, count);
   } else {
     std::memcpy(out, made, static_cast<size_t>(count) * 4);
   }
@@ -386,7 +407,8 @@ void putRow(uint32_t* out, const uint32_t* made, int32_t count) {
 // (out, then dstPitch bytes below), streamed past the cache as putRow does,
 // for view columns x1..x2. False, with nothing written, where the rows
 // cannot be streamed from a whole frame pixel.
-bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* out, int32_t dstPitch) {
+bool streamDoubled(ScaleVectors vectors, const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* out,
+                   int32_t dstPitch) {
 #if defined(__SSE2__)
   if (dstPitch % 16 != 0) return false;
   // The first column written a whole pixel pair at a time, on a 16-byte boundary.
@@ -397,6 +419,12 @@ bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* o
   }
   uint32_t* lower = rowOf(out, dstPitch, 1);
   for (int32_t j = x1; j < i; ++j) out[j - x1] = lower[j - x1] = frameRow[j / 2];
+#if defined(TORVEL_WIDE_VECTORS)
+  if (vectors == ScaleVectors::Avx512 && dstPitch % 64 == 0)
+    i = streamDoubledAvx512(frameRow, i, x2 + 1, out - x1, lower - x1);
+#else
+  (void)vectors;
+#endif
   for (; i + 8 <= x2 + 1; i += 8) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frameRow + i / 2));
     const __m128i left = _mm_unpacklo_epi32(four, four);
@@ -409,7 +437,7 @@ bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* o
   for (; i <= x2; ++i) out[i - x1] = lower[i - x1] = frameRow[i / 2];
   return true;
 #else
-  (void)frameRow, (void)x1, (void)x2, (void)out, (void)dstPitch;
+  (void)vectors, (void)frameRow, (void)x1, (void)x2, (void)out, (void)dstPitch;
   return false;
 #endif
 }
@@ -419,21 +447,34 @@ bool streamDoubled(const uint32_t* frameRow, int32_t x1, int32_t x2, uint32_t* o
 constexpr int32_t kSmallAreaPixels = 8;
 
 // What sampleArea writes between whole scales, one window pixel at a time:
-// the frame pixels blended across, then the two rows blended down, with the
-// same weights and rounding.
+// each frame row the area reads blended across once, then two such rows
+// blended down, with the same weights and rounding.
 void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, int32_t x2, int32_t y1,
                      int32_t y2, uint32_t* window, int32_t dstPitch) {
+  uint32_t sampled[2][kSmallAreaPixels];
+  int32_t held[2] = {-1, -1};
+  const auto sampledRow = [&](int32_t row) -> const uint32_t* {
+    for (int slot = 0; slot < 2; ++slot)
+      if (held[slot] == row) return sampled[slot];
+    // The older row goes: rows only move down.
+    const int slot = held[0] < held[1] ? 0 : 1;
+    held[slot] = row;
+    const uint32_t* frameRow = frame + static_cast<int64_t>(row) * scaler.frameWidth;
+    for (int32_t x = x1; x <= x2; ++x) sampled[slot][x - x1] = sampleAt(frameRow, scaler.columns, x);
+    return sampled[slot];
+  };
   const AxisSamples& rows = scaler.rows;
   for (int32_t y = y1; y <= y2; ++y) {
     const size_t at = static_cast<size_t>(y);
-    const uint32_t* upper = frame + static_cast<int64_t>(rows.source[at]) * scaler.frameWidth;
-    const uint32_t* lower = frame + static_cast<int64_t>(rows.neighbour[at]) * scaler.frameWidth;
+    const uint32_t* upper = sampledRow(rows.source[at]);
     const uint16_t weight = rows.weight[at];
-    uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x;
-    for (int32_t x = x1; x <= x2; ++x) {
-      const uint32_t p = sampleAt(upper, scaler.columns, x);
-      out[x] = weight == 0 ? p : blendPixel(p, sampleAt(lower, scaler.columns, x), weight);
+    uint32_t* out = rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1;
+    if (weight == 0) {
+      std::memcpy(out, upper, static_cast<size_t>(x2 - x1 + 1) * 4);
+      continue;
     }
+    const uint32_t* lower = sampledRow(rows.neighbour[at]);
+    for (int32_t x = 0; x <= x2 - x1; ++x) out[x] = blendPixel(upper[x], lower[x], weight);
   }
 }
 
@@ -449,7 +490,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     int32_t widened = -1;
     for (int32_t y = y1; y <= y2; ++y) {
       if (scale == 2 && y % 2 == 0 && y < y2 && count >= kStreamedRowPixels &&
-          streamDoubled(frame + static_cast<int64_t>(y / 2) * scaler.frameWidth, x1, x2,
+          streamDoubled(scaler.vectors, frame + static_cast<int64_t>(y / 2) * scaler.frameWidth, x1, x2,
                         rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, dstPitch)) {
         for (const int32_t ahead : {y + kRowsAhead, y + kRowsAhead + 1})
           if (ahead <= y2) prefetchRows(scaler, frame, x1, x2, ahead, window, dstPitch);
@@ -461,7 +502,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
         sampleColumns(frame + static_cast<int64_t>(widened) * scaler.frameWidth, scaler.columns, scaler.vectors, scale,
                       x1, x2, line.data());
       }
-      putRow(rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
+      putRow(scaler.vectors, rowOf(window, dstPitch, scaler.view.y + y) + scaler.view.x + x1, line.data(), count);
       if (y + kRowsAhead <= y2) prefetchRows(scaler, frame, x1, x2, y + kRowsAhead, window, dstPitch);
     }
     finishStreaming();
@@ -480,7 +521,7 @@ void sampleArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x1, in
     const uint32_t* upper = sampledRow(kept, scaler, frame, scaler.rows.source[at], x1, x2);
     const uint16_t weight = scaler.rows.weight[at];
     if (weight == 0) {
-      putRow(out, upper, count);
+      putRow(scaler.vectors, out, upper, count);
     } else {
       const uint32_t* lower = sampledRow(kept, scaler, frame, scaler.rows.neighbour[at], x1, x2);
       blendSampledRows(scaler.vectors, upper, lower, weight, out, count, count >= kStreamedRowPixels);
@@ -499,14 +540,15 @@ void drawWholeScale(const FrameScaler& scaler, const uint32_t* frame, uint32_t* 
   // then streamed out as often as the scale repeats it.
   thread_local std::vector<uint32_t> line;
   line.assign(static_cast<size_t>(scaler.windowWidth), kOpaqueBlack);
-  for (int32_t y = 0; y < view.y; ++y) streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
+  for (int32_t y = 0; y < view.y; ++y)
+    streamRow(scaler.vectors, rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
   for (int32_t y = view.y + rows * scale; y < scaler.windowHeight; ++y) {
-    streamRow(rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
+    streamRow(scaler.vectors, rowOf(window, dstPitch, y), line.data(), scaler.windowWidth);
   }
   for (int32_t r = 0; r < rows; ++r) {
     widenRow(frame + static_cast<int64_t>(r) * scaler.frameWidth, columns, scale, line.data() + view.x);
     for (int32_t k = 0; k < scale; ++k) {
-      streamRow(rowOf(window, dstPitch, view.y + r * scale + k), line.data(), scaler.windowWidth);
+      streamRow(scaler.vectors, rowOf(window, dstPitch, view.y + r * scale + k), line.data(), scaler.windowWidth);
     }
   }
   finishStreaming();
@@ -624,20 +666,28 @@ void joinNearbyAreas(std::vector<GfxRect>& areas) {
   constexpr int32_t kColumnsBetween = 32;
   constexpr int32_t kRowsBetween = 2;
   constexpr int32_t kLeastAcross = 8;
+  // Areas that few pixels across both ways join nothing either way, so they
+  // stay out of the joining's sorts, behind the others.
+  auto joining = std::partition(areas.begin(), areas.end(), [](const GfxRect& r) {
+                   return r.x2 - r.x1 >= kLeastAcross || r.y2 - r.y1 >= kLeastAcross;
+                 }) - areas.begin();
   const auto join = [&](auto order, auto joins) {
-    std::sort(areas.begin(), areas.end(), order);
-    size_t kept = 0;
-    for (size_t i = 1; i < areas.size(); ++i) {
-      GfxRect& last = areas[kept];
-      const GfxRect& next = areas[i];
+    std::sort(areas.begin(), areas.begin() + joining, order);
+    ptrdiff_t kept = 0;
+    for (ptrdiff_t i = 1; i < joining; ++i) {
+      GfxRect& last = areas[static_cast<size_t>(kept)];
+      const GfxRect& next = areas[static_cast<size_t>(i)];
       if (joins(last, next)) {
         last = GfxRect{std::min(last.x1, next.x1), std::min(last.y1, next.y1), std::max(last.x2, next.x2),
                        std::max(last.y2, next.y2), false};
       } else {
-        areas[++kept] = next;
+        areas[static_cast<size_t>(++kept)] = next;
       }
     }
-    if (!areas.empty()) areas.resize(kept + 1);
+    if (joining > 0) {
+      areas.erase(areas.begin() + kept + 1, areas.begin() + joining);
+      joining = kept + 1;
+    }
   };
   join([](const GfxRect& a, const GfxRect& b) { return std::tie(a.y1, a.y2, a.x1) < std::tie(b.y1, b.y2, b.x1); },
        [](const GfxRect& last, const GfxRect& next) {

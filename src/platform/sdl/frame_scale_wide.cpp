@@ -45,6 +45,10 @@ TORVEL_AVX512 inline void streamFourBlended(const uint32_t* upper, const uint32_
   _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm512_castsi512_si128(blendSixteen(p, q, lanes, lanes)));
 }
 
+inline void streamFour(const uint32_t* from, uint32_t* to) {
+  _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
 bool aligned(const void* at, uintptr_t bytes) { return (reinterpret_cast<uintptr_t>(at) & (bytes - 1)) == 0; }
 
 }  // namespace
@@ -138,6 +142,33 @@ TORVEL_AVX512 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower,
     for (; i + 4 <= count; i += 4) streamFourBlended(upper + i, lower + i, lanes, out + i);
   }
   for (; i < count; ++i) out[i] = blendPixel(upper[i], lower[i], weight);
+}
+
+TORVEL_AVX512 void streamRowAvx512(uint32_t* dst, const uint32_t* src, int32_t count) {
+  int32_t i = 0;
+  for (; i < count && !aligned(dst + i, 16); ++i) dst[i] = src[i];
+  for (; i + 4 <= count && !aligned(dst + i, 64); i += 4) streamFour(src + i, dst + i);
+  for (; i + 16 <= count; i += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + i), _mm512_loadu_si512(src + i));
+  for (; i + 4 <= count; i += 4) streamFour(src + i, dst + i);
+  for (; i < count; ++i) dst[i] = src[i];
+}
+
+TORVEL_AVX512 int32_t streamDoubledAvx512(const uint32_t* frameRow, int32_t i, int32_t end, uint32_t* upper,
+                                          uint32_t* lower) {
+  for (; i + 4 <= end && !aligned(upper + i, 64); i += 4) {
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameRow + i / 2));
+    const __m128i four = _mm_unpacklo_epi32(two, two);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(upper + i), four);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(lower + i), four);
+  }
+  const __m512i pairs = _mm512_set_epi32(7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
+  for (; i + 16 <= end; i += 16) {
+    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frameRow + i / 2));
+    const __m512i sixteen = _mm512_permutexvar_epi32(pairs, _mm512_castsi256_si512(eight));
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(upper + i), sixteen);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(lower + i), sixteen);
+  }
+  return i;
 }
 
 #else

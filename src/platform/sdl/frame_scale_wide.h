@@ -36,4 +36,12 @@ void blendRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint16_t weight
                    bool streamed);
 void blendRowsAvx512(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out, int32_t count,
                      bool streamed);
+// A row copied past the cache, a whole line at a time from the first line's
+// start on.
+void streamRowAvx512(uint32_t* dst, const uint32_t* src, int32_t count);
+// At 2x, window columns i to end - 1 of two rows (upper[i], lower[i]) from
+// frame pixel i / 2 on, i even and upper + i on a 16-byte boundary, streamed
+// a whole line at a time from the first line's start on, while 16 columns
+// remain; returns the column reached.
+int32_t streamDoubledAvx512(const uint32_t* frameRow, int32_t i, int32_t end, uint32_t* upper, uint32_t* lower);
 #endif

@@ -171,10 +171,13 @@ Reference sharpBilinearAt(const std::vector<uint32_t>& frame, int32_t width, int
   return out;
 }
 
+// Rows padded by three pixels unless asked otherwise, so that no row starts
+// on a line's boundary by chance.
 struct Window {
   int32_t width, height, pitchPixels;
   std::vector<uint32_t> pixels;
-  Window(int32_t w, int32_t h) : width(w), height(h), pitchPixels(w + 3), pixels(size_t(w + 3) * h, 0x12345678u) {}
+  Window(int32_t w, int32_t h, int32_t padding = 3)
+      : width(w), height(h), pitchPixels(w + padding), pixels(size_t(w + padding) * h, 0x12345678u) {}
   uint32_t at(int32_t x, int32_t y) const { return pixels[size_t(y) * pitchPixels + x]; }
   int32_t pitch() const { return pitchPixels * 4; }
 };
@@ -276,9 +279,10 @@ TEST(SharpBilinear, AWholeMultipleIsNearestNeighbour) {
 // anywhere in a group, a cache line or a 16-byte block.
 TEST(SharpBilinear, EveryVectorWidthGivesTheOnePixelPicture) {
   struct Case {
-    int32_t windowWidth, windowHeight;
+    int32_t windowWidth, windowHeight, padding;
   };
-  const Case sizes[] = {{1920, 1080}, {1700, 1300}, {1000, 601}};
+  // 1600 x 1200 is 2x; unpadded, its rows start on whole lines.
+  const Case sizes[] = {{1920, 1080, 3}, {1700, 1300, 3}, {1000, 601, 3}, {1600, 1200, 0}};
   const GfxRect areas[] = {
       {0, 0, 1919, 1299, false},    // all of it, cut to the view
       {611, 37, 751, 460, false},   // a reel's window
@@ -303,7 +307,7 @@ TEST(SharpBilinear, EveryVectorWidthGivesTheOnePixelPicture) {
       drawScaledFrame(scaler, frame.data(), whole.pixels.data(), whole.pitch());
       EXPECT_TRUE(whole.pixels == expected.pixels) << at << ": the whole window";
       for (const GfxRect& area : areas) {
-        Window partial(size.windowWidth, size.windowHeight);
+        Window partial(size.windowWidth, size.windowHeight, size.padding);
         scaleFrameArea(scaler, frame.data(), area, partial.pixels.data(), partial.pitch());
         size_t wrong = 0;
         for (int32_t y = std::max(area.y1, view.y); y <= std::min(area.y2, view.y + view.height - 1); ++y)
@@ -361,13 +365,16 @@ TEST(FrameChanges, ScalingOnlyWhatWasWrittenGivesTheFullRescale) {
   struct Case {
     int32_t windowWidth, windowHeight;
     FrameFit fit;
+    int32_t padding;
   };
   const Case sizes[] = {
-      {1920, 1080, FrameFit::AsLargeAsFits},  // 1.8x
-      {1700, 1300, FrameFit::AsLargeAsFits},  // 2.125x
-      {1700, 1300, FrameFit::WholeSteps},     // 2x on bars
-      {2400, 1800, FrameFit::WholeSteps},     // 3x
-      {1000, 700, FrameFit::AsLargeAsFits},   // 1.1667x
+      {1920, 1080, FrameFit::AsLargeAsFits, 3},  // 1.8x
+      {1700, 1300, FrameFit::AsLargeAsFits, 3},  // 2.125x
+      {1700, 1300, FrameFit::WholeSteps, 3},     // 2x on bars
+      {1600, 1200, FrameFit::WholeSteps, 0},     // 2x, rows on whole lines
+      {1700, 1300, FrameFit::WholeSteps, 4},     // 2x on bars, rows on 16-byte boundaries
+      {2400, 1800, FrameFit::WholeSteps, 3},     // 3x
+      {1000, 700, FrameFit::AsLargeAsFits, 3},   // 1.1667x
   };
   struct Edit {
     const char* what;
@@ -384,7 +391,7 @@ TEST(FrameChanges, ScalingOnlyWhatWasWrittenGivesTheFullRescale) {
   for (const Case& size : sizes) {
     const FrameView view = fitFrame(800, 600, size.windowWidth, size.windowHeight, size.fit);
     const FrameScaler scaler = makeFrameScaler(800, 600, view, size.windowWidth, size.windowHeight);
-    Window partial(size.windowWidth, size.windowHeight);
+    Window partial(size.windowWidth, size.windowHeight, size.padding);
     drawScaledFrame(scaler, first.data(), partial.pixels.data(), partial.pitch());
     std::vector<uint32_t> frame = first;
     uint32_t seed = 5;
@@ -405,7 +412,7 @@ TEST(FrameChanges, ScalingOnlyWhatWasWrittenGivesTheFullRescale) {
       }
       for (const GfxRect& area : written)
         scaleFrameArea(scaler, frame.data(), windowAreaOf(scaler, area), partial.pixels.data(), partial.pitch());
-      Window full(size.windowWidth, size.windowHeight);
+      Window full(size.windowWidth, size.windowHeight, size.padding);
       drawScaledFrame(scaler, frame.data(), full.pixels.data(), full.pitch());
       size_t wrong = 0;
       for (size_t i = 0; i < full.pixels.size(); ++i) wrong += partial.pixels[i] != full.pixels[i];
