@@ -11,10 +11,12 @@ constexpr std::chrono::milliseconds kLongestFrameGap{50};
 
 bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now, bool (*inputWaiting)()) {
   const auto nextFrame = schedule.lastFrame + schedule.frameGap;
-  const bool frameNear = schedule.frameGap == PumpSchedule::Clock::duration::zero() ||
-                         now >= nextFrame - kPumpLeadBeforeFrame;
-  const auto gap = frameNear ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
-                             : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
+  const bool framesStopped =
+      schedule.frameGap == PumpSchedule::Clock::duration::zero() || now >= nextFrame + kLongestFrameGap;
+  const bool frameNear = now >= nextFrame - kPumpLeadBeforeFrame;
+  const bool everyMillisecond = framesStopped || (frameNear && !schedule.arrivalsEndWaits);
+  const auto gap = everyMillisecond ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
+                                    : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
   if (now - schedule.lastPump < gap) {
     if (!inputWaiting || now - schedule.lastPump < kPumpGapNearFrame ||
         now - schedule.lastInputCheck < kPumpGapNearFrame)

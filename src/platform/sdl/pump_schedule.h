@@ -5,7 +5,9 @@
 // without frames it runs every millisecond. In between, input waiting on the
 // display (asked at most once a millisecond) makes a pump due at once, so a
 // key's sound starts as soon as it would in a program that pumps on every
-// pass. Internal to the platform layer.
+// pass. Where all input arrives on the display and ends the loop's waits
+// (an X window, no controller open), that is enough before a frame too.
+// Internal to the platform layer.
 #pragma once
 
 #include <chrono>
@@ -16,6 +18,7 @@ struct PumpSchedule {
   Clock::time_point lastInputCheck{};
   Clock::time_point lastFrame{};
   Clock::duration frameGap = Clock::duration::zero();  // between the last two frames' beginnings
+  bool arrivalsEndWaits = false;  // all input arrives on the display, and ends the loop's waits
 };
 
 // Shortest gap between pumps, and between pumps far from the next frame.

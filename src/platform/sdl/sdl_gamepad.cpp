@@ -52,6 +52,8 @@ void openGamepads() {
   pads.lastLook = {};
 }
 
+bool gamepadsConnected() { return !pads.connected.empty(); }
+
 void updateGamepads(std::chrono::steady_clock::time_point now) {
   if (!pads.open) return;
   if (pads.connected.empty() && now - pads.lastLook < kLookForNewPadsEvery) return;

@@ -18,5 +18,7 @@ void closeGamepads();
 // at every call; new ones are looked for only every kLookForNewPadsEvery, as
 // each look asks the system twice about devices and doubles a pump's cost.
 void updateGamepads(std::chrono::steady_clock::time_point now);
+// True while a controller is plugged in and open.
+bool gamepadsConnected();
 // Takes the controller events; false for any other.
 bool handleGamepadEvent(const SDL_Event& event);

@@ -145,6 +145,8 @@ bool displayInputWaiting() { return platform.displayInputSeen || displayEventsQu
 void backendPumpEvents() {
   if (!windowOpen.load() || std::this_thread::get_id() != platform.thread) return;
   const auto now = std::chrono::steady_clock::now();
+  // A controller's buttons arrive only when a pump reads them.
+  platform.pumps.arrivalsEndWaits = displayInputWatched() && !gamepadsConnected();
   if (!pumpDue(platform.pumps, now, displayInputWaiting)) return;
   platform.displayInputSeen = false;
   updateGamepads(now);

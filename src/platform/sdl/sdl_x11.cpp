@@ -48,8 +48,10 @@ void watchDisplayInput(SDL_Window* window) {
 
 bool displayEventsQueued() { return watched && !lost.load() && XEventsQueued(watched, QueuedAlready) > 0; }
 
+bool displayInputWatched() { return watched && !lost.load(); }
+
 bool waitForDisplayInput(int milliseconds) {
-  if (!watched || lost.load()) {
+  if (!displayInputWatched()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return false;
   }

@@ -22,6 +22,8 @@ bool displayEventsQueued();
 // Waits up to milliseconds for the watched connection to have something to
 // read (or to fail); true if it has. Without one it just sleeps that long.
 bool waitForDisplayInput(int milliseconds);
+// True when the wait above watches a connection, not just sleeps.
+bool displayInputWatched();
 
 // True when a window manager runs on the window's display now (it names a
 // window of its own on the root, and that window names itself back).

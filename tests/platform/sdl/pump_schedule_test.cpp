@@ -28,18 +28,24 @@ struct LoopRun {
   int32_t pumps = 0;
   int32_t passes = 0;
   int32_t frames = 0;
+  // From the third frame on, once the schedule knows the frame gap.
+  int32_t pumpsOnceLearned = 0;
+  microseconds learnedFor{0};
 };
 
 // Three seconds of the loop: a frame when due (the timer counts from the
 // reading that found it due), then the pass's input calls, which ask to pump.
-LoopRun simulate(const LoopCase& c) {
+LoopRun simulate(const LoopCase& c, bool arrivalsEndWaits = false) {
   PumpSchedule schedule;
+  schedule.arrivalsEndWaits = arrivalsEndWaits;
   LoopRun run;
   Clock::time_point now{std::chrono::seconds(100)};
   const Clock::time_point end = now + std::chrono::seconds(3);
   Clock::time_point nextDue = now;
   Clock::time_point lastPump = now;
+  Clock::time_point learnedAt = end;
   while (now < end) {
+    if (run.frames == 3 && learnedAt == end) learnedAt = now;
     if (now > nextDue) {
       nextDue = now + c.frameInterval;
       if (run.frames > 0) run.readBeforeFrame.push_back(std::chrono::duration_cast<microseconds>(now - lastPump));
@@ -53,9 +59,11 @@ LoopRun simulate(const LoopCase& c) {
     ++run.passes;
     if (pumpDue(schedule, now)) {
       ++run.pumps;
+      if (now >= learnedAt) ++run.pumpsOnceLearned;
       lastPump = now;
     }
   }
+  run.learnedFor = std::chrono::duration_cast<microseconds>(now - learnedAt);
   return run;
 }
 
@@ -70,6 +78,15 @@ TEST_P(PumpScheduleTest, KeysAreReadJustBeforeEachFrameAndSeldomBetween) {
   EXPECT_LT(run.pumps, run.passes / 2) << "most passes between frames skip the pump";
 }
 
+// Where input arriving ends the waits itself, the run of pumps before each
+// frame is only cost: the pump keeps its pace between frames all along.
+TEST_P(PumpScheduleTest, WhereArrivalsEndTheWaitsNoRunOfPumpsBeforeAFrame) {
+  const LoopRun run = simulate(GetParam(), true);
+  ASSERT_GT(run.frames, 80);
+  EXPECT_LE(run.pumpsOnceLearned, run.learnedFor / kPumpGapBetweenFrames + 1);
+  EXPECT_LT(run.pumpsOnceLearned, simulate(GetParam()).pumpsOnceLearned);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Loops, PumpScheduleTest,
     ::testing::Values(LoopCase{"60 a second", microseconds(16667), microseconds(1070), microseconds(300)},
@@ -77,22 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"60 a second, slow frames", microseconds(16667), microseconds(1070), microseconds(4000)},
                       LoopCase{"30 a second", microseconds(33333), microseconds(1070), microseconds(300)}));
 
+// Whether or not arrivals end the waits: without frames nothing else reads
+// the input.
 TEST(PumpSchedule, WithoutFramesEveryMillisecond) {
-  PumpSchedule schedule;
-  Clock::time_point now{std::chrono::seconds(100)};
-  int32_t pumps = 0;
-  for (int32_t ms = 0; ms < 100; ++ms, now += microseconds(1000))
-    if (pumpDue(schedule, now)) ++pumps;
-  EXPECT_EQ(pumps, 100);
-  // Frames that stopped (teardown's waits) bring the pump back to every pass.
-  noteFrameBegins(schedule, now);
-  now += microseconds(16667);
-  noteFrameBegins(schedule, now);
-  now += std::chrono::milliseconds(200);
-  pumps = 0;
-  for (int32_t ms = 0; ms < 20; ++ms, now += microseconds(1000))
-    if (pumpDue(schedule, now)) ++pumps;
-  EXPECT_EQ(pumps, 20);
+  for (const bool arrivalsEndWaits : {false, true}) {
+    PumpSchedule schedule;
+    schedule.arrivalsEndWaits = arrivalsEndWaits;
+    Clock::time_point now{std::chrono::seconds(100)};
+    int32_t pumps = 0;
+    for (int32_t ms = 0; ms < 100; ++ms, now += microseconds(1000))
+      if (pumpDue(schedule, now)) ++pumps;
+    EXPECT_EQ(pumps, 100) << "arrivals end the waits: " << arrivalsEndWaits;
+    // Frames that stopped (teardown's waits) bring the pump back to every pass.
+    noteFrameBegins(schedule, now);
+    now += microseconds(16667);
+    noteFrameBegins(schedule, now);
+    now += std::chrono::milliseconds(200);
+    pumps = 0;
+    for (int32_t ms = 0; ms < 20; ++ms, now += microseconds(1000))
+      if (pumpDue(schedule, now)) ++pumps;
+    EXPECT_EQ(pumps, 20) << "arrivals end the waits: " << arrivalsEndWaits;
+  }
 }
 
 // Between frames, input waiting on the display is pumped within a
