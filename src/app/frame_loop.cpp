@@ -184,8 +184,10 @@ bool hostFrame(Host& host) {
   } else {
     idleUntil(host.timer.nextDue);
   }
-  // ---- Input, on every pass. The comforts come before the controls, so
-  // Alt+Enter is taken there and never spins.
+  // ---- Input, on every pass, the window's events looked at once for all of
+  // it. The comforts come before the controls, so Alt+Enter is taken there
+  // and never spins.
+  gfxBeginInputPass();
   handlePlayerComforts(host.comforts, state.keyLatches);
   if (handleCards(host.cards, host.settings, state.keyLatches)) applyOptions(host);
   // While the quit question is up the machine waits for its answer.
@@ -193,8 +195,10 @@ bool hostFrame(Host& host) {
     updateButtons(host.panel, &state);
     handleControls(state);
   }
+  const bool quit = quitWanted(host.aids, state, host.settings);
+  gfxEndInputPass();
   keepSettings(host, false);
-  return !quitWanted(host.aids, state, host.settings);
+  return !quit;
 }
 
 void hostShutdown(Host& host) {

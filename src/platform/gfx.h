@@ -181,6 +181,12 @@ bool gfxKeyDown(int32_t scancode);
 // read), whether or not the key is still held; false above 127.
 bool gfxKeyPressedWithAlt(int32_t scancode);
 
+// Between these two, on the calling thread, the input queries look at the
+// window's events once, at the first of them, instead of at each: for a
+// loop that reads its keys and buttons in one quick run.
+void gfxBeginInputPass();
+void gfxEndInputPass();
+
 // ---- Game controllers ---------------------------------------------------------
 
 // A controller button (PadButton, keys.h) that reads as a key held.

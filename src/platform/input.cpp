@@ -139,7 +139,27 @@ bool inputKeyAskedAbout(int32_t scancode) {
   return validScancode(scancode) && keysAskedAbout[scancode].load(std::memory_order_relaxed);
 }
 
+namespace {
+
+// A pass's twenty-odd queries come within microseconds of each other, and
+// each look at the pump reads the clock.
+struct InputPass {
+  bool open = false;
+  bool looked = false;
+};
+thread_local InputPass inputPass;
+
+}  // namespace
+
+void gfxBeginInputPass() { inputPass = InputPass{true, false}; }
+
+void gfxEndInputPass() { inputPass.open = false; }
+
 void inputPump() {
+  if (inputPass.open) {
+    if (inputPass.looked) return;
+    inputPass.looked = true;
+  }
   InputPump pump = installedPump.load();
   if (pump) pump();
 }
