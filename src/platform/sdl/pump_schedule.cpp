@@ -15,8 +15,9 @@ bool pumpDue(PumpSchedule& schedule, PumpSchedule::Clock::time_point now, bool (
       schedule.frameGap == PumpSchedule::Clock::duration::zero() || now >= nextFrame + kLongestFrameGap;
   const bool frameNear = now >= nextFrame - kPumpLeadBeforeFrame;
   const bool everyMillisecond = framesStopped || (frameNear && !schedule.arrivalsEndWaits);
-  const auto gap = everyMillisecond ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
-                                    : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
+  const auto gap = everyMillisecond               ? PumpSchedule::Clock::duration(kPumpGapNearFrame)
+                   : schedule.arrivalsEndWaits ? PumpSchedule::Clock::duration(kPumpGapWhileArrivalsEndWaits)
+                                               : PumpSchedule::Clock::duration(kPumpGapBetweenFrames);
   if (now - schedule.lastPump < gap) {
     if (!inputWaiting || now - schedule.lastPump < kPumpGapNearFrame ||
         now - schedule.lastInputCheck < kPumpGapNearFrame)

@@ -6,7 +6,8 @@
 // display (asked at most once a millisecond) makes a pump due at once, so a
 // key's sound starts as soon as it would in a program that pumps on every
 // pass. Where all input arrives on the display and ends the loop's waits
-// (an X window, no controller open), that is enough before a frame too.
+// (an X window, no controller open), that is enough before a frame too, and
+// the pump otherwise runs only now and then.
 // Internal to the platform layer.
 #pragma once
 
@@ -24,6 +25,8 @@ struct PumpSchedule {
 // Shortest gap between pumps, and between pumps far from the next frame.
 constexpr std::chrono::milliseconds kPumpGapNearFrame{1};
 constexpr std::chrono::milliseconds kPumpGapBetweenFrames{10};
+// Between pumps where arrivals end the waits and nothing else waits.
+constexpr std::chrono::milliseconds kPumpGapWhileArrivalsEndWaits{50};
 // How long before the predicted frame the pump turns to every millisecond.
 constexpr std::chrono::microseconds kPumpLeadBeforeFrame{2500};
 

@@ -135,8 +135,13 @@ GfxMouseState readPointer() {
 }
 
 // Input waits when Xlib holds events, or when the last wait saw some arrive:
-// the waits watch the display, so asking it here takes no system call.
-bool displayInputWaiting() { return platform.displayInputSeen || displayEventsQueued(); }
+// the waits watch the display, so asking it here takes no system call. A
+// key released or a button clicked within the last pump waits too: it reads
+// as held until the next pump.
+bool displayInputWaiting() {
+  return platform.displayInputSeen || platform.releasesForNextPump.any() || platform.pressedThisPump != 0 ||
+         displayEventsQueued();
+}
 
 }  // namespace
 

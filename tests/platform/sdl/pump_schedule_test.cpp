@@ -79,11 +79,12 @@ TEST_P(PumpScheduleTest, KeysAreReadJustBeforeEachFrameAndSeldomBetween) {
 }
 
 // Where input arriving ends the waits itself, the run of pumps before each
-// frame is only cost: the pump keeps its pace between frames all along.
+// frame and the 10 ms pace between frames are only cost: what arrives makes
+// a pump due (below), and the pump otherwise runs only now and then.
 TEST_P(PumpScheduleTest, WhereArrivalsEndTheWaitsNoRunOfPumpsBeforeAFrame) {
   const LoopRun run = simulate(GetParam(), true);
   ASSERT_GT(run.frames, 80);
-  EXPECT_LE(run.pumpsOnceLearned, run.learnedFor / kPumpGapBetweenFrames + 1);
+  EXPECT_LE(run.pumpsOnceLearned, run.learnedFor / kPumpGapWhileArrivalsEndWaits + 1);
   EXPECT_LT(run.pumpsOnceLearned, simulate(GetParam()).pumpsOnceLearned);
 }
 
@@ -118,8 +119,9 @@ TEST(PumpSchedule, WithoutFramesEveryMillisecond) {
 }
 
 // Between frames, input waiting on the display is pumped within a
-// millisecond of the last pump, not at the next 10 ms; asking whether any
-// waits costs at most one look a millisecond.
+// millisecond of the last pump, not at the next 10 ms (or 50 ms where
+// arrivals end the waits); asking whether any waits costs at most one look
+// a millisecond.
 TEST(PumpSchedule, InputWaitingBetweenFramesIsPumpedAtOnce) {
   static bool waiting = false;
   static int32_t looks = 0;
@@ -127,32 +129,38 @@ TEST(PumpSchedule, InputWaitingBetweenFramesIsPumpedAtOnce) {
     ++looks;
     return waiting;
   };
-  PumpSchedule schedule;
-  Clock::time_point now{std::chrono::seconds(100)};
-  noteFrameBegins(schedule, now);
-  now += microseconds(16667);
-  noteFrameBegins(schedule, now);
-  ASSERT_TRUE(pumpDue(schedule, now, look));
-  const Clock::time_point pumped = now;
-  // Passes every 100 us for 9 ms, nothing waiting: no pump, a look a millisecond.
-  int32_t pumps = 0;
-  for (int32_t pass = 0; pass < 90; ++pass, now += microseconds(100)) pumps += pumpDue(schedule, now, look) ? 1 : 0;
-  EXPECT_EQ(pumps, 0);
-  EXPECT_LE(looks, 9);
-  EXPECT_GE(looks, 8);
-  // A key arrives 9 ms after the pump, far from the next frame.
-  waiting = true;
-  const Clock::time_point arrived = now;
-  while (!pumpDue(schedule, now, look)) now += microseconds(100);
-  EXPECT_LE(now - arrived, microseconds(1000)) << "the input waited " << (now - pumped).count() / 1000
-                                                << " us after the last pump";
-  const Clock::time_point keyPump = now;
-  // Input keeps coming: every millisecond, as without frames.
-  now += microseconds(500);
-  EXPECT_FALSE(pumpDue(schedule, now, look));
-  now += microseconds(500);
-  EXPECT_TRUE(pumpDue(schedule, now, look));
-  EXPECT_EQ(now - keyPump, microseconds(1000));
+  for (const bool arrivalsEndWaits : {false, true}) {
+    SCOPED_TRACE(arrivalsEndWaits ? "arrivals end the waits" : "arrivals do not end the waits");
+    waiting = false;
+    looks = 0;
+    PumpSchedule schedule;
+    schedule.arrivalsEndWaits = arrivalsEndWaits;
+    Clock::time_point now{std::chrono::seconds(100)};
+    noteFrameBegins(schedule, now);
+    now += microseconds(16667);
+    noteFrameBegins(schedule, now);
+    ASSERT_TRUE(pumpDue(schedule, now, look));
+    const Clock::time_point pumped = now;
+    // Passes every 100 us for 9 ms, nothing waiting: no pump, a look a millisecond.
+    int32_t pumps = 0;
+    for (int32_t pass = 0; pass < 90; ++pass, now += microseconds(100)) pumps += pumpDue(schedule, now, look) ? 1 : 0;
+    EXPECT_EQ(pumps, 0);
+    EXPECT_LE(looks, 9);
+    EXPECT_GE(looks, 8);
+    // A key arrives 9 ms after the pump, far from the next frame.
+    waiting = true;
+    const Clock::time_point arrived = now;
+    while (!pumpDue(schedule, now, look)) now += microseconds(100);
+    EXPECT_LE(now - arrived, microseconds(1000)) << "the input waited " << (now - pumped).count() / 1000
+                                                  << " us after the last pump";
+    const Clock::time_point keyPump = now;
+    // Input keeps coming: every millisecond, as without frames.
+    now += microseconds(500);
+    EXPECT_FALSE(pumpDue(schedule, now, look));
+    now += microseconds(500);
+    EXPECT_TRUE(pumpDue(schedule, now, look));
+    EXPECT_EQ(now - keyPump, microseconds(1000));
+  }
 }
 
 }  // namespace
