@@ -185,6 +185,10 @@ void run(Clock::time_point started, double idleSeconds, double spinSeconds) {
   minute.wall = idle.wall + spinning.wall;
   minute.cpu = idle.cpu + spinning.cpu;
   minute.frames = idle.frames + spinning.frames;
+  for (int g = 0; g < ThreadGroupCount; ++g) {
+    minute.threads.seconds[g] = idle.threads.seconds[g] + spinning.threads.seconds[g];
+    minute.threads.runs[g] = idle.threads.runs[g] + spinning.threads.runs[g];
+  }
   report("whole run", minute);
   std::fprintf(stderr, "peak resident memory: %ld kB (now %ld kB)\n", statusKb("VmHWM"), statusKb("VmRSS"));
   std::fprintf(stderr, "escape at epoch %.3f\n",
