@@ -373,13 +373,20 @@ struct SampledRows {
   std::vector<uint32_t> pixels[2];
 };
 
+// Which of two held frame rows serves row: the one holding it (true), else
+// the older one, which then holds row (false). Rows only move down.
+bool rowSlot(int32_t (&held)[2], int32_t row, int& slot) {
+  for (slot = 0; slot < 2; ++slot)
+    if (held[slot] == row) return true;
+  slot = held[0] < held[1] ? 0 : 1;
+  held[slot] = row;
+  return false;
+}
+
 const uint32_t* sampledRow(SampledRows& kept, const FrameScaler& scaler, const uint32_t* frame, int32_t row,
                            int32_t x1, int32_t x2) {
-  for (int slot = 0; slot < 2; ++slot)
-    if (kept.rows[slot] == row) return kept.pixels[slot].data() + kGroupSlack;
-  // The older row goes: rows only move down.
-  const int slot = kept.rows[0] < kept.rows[1] ? 0 : 1;
-  kept.rows[slot] = row;
+  int slot = 0;
+  if (rowSlot(kept.rows, row, slot)) return kept.pixels[slot].data() + kGroupSlack;
   kept.pixels[slot].resize(static_cast<size_t>(x2 - x1 + 1 + 2 * kGroupSlack));
   uint32_t* sampled = kept.pixels[slot].data() + kGroupSlack;
   sampleColumns(frame + static_cast<int64_t>(row) * scaler.frameWidth, scaler.columns, scaler.vectors,
@@ -454,11 +461,8 @@ void sampleSmallArea(const FrameScaler& scaler, const uint32_t* frame, int32_t x
   uint32_t sampled[2][kSmallAreaPixels];
   int32_t held[2] = {-1, -1};
   const auto sampledRow = [&](int32_t row) -> const uint32_t* {
-    for (int slot = 0; slot < 2; ++slot)
-      if (held[slot] == row) return sampled[slot];
-    // The older row goes: rows only move down.
-    const int slot = held[0] < held[1] ? 0 : 1;
-    held[slot] = row;
+    int slot = 0;
+    if (rowSlot(held, row, slot)) return sampled[slot];
     const uint32_t* frameRow = frame + static_cast<int64_t>(row) * scaler.frameWidth;
     for (int32_t x = x1; x <= x2; ++x) sampled[slot][x - x1] = sampleAt(frameRow, scaler.columns, x);
     return sampled[slot];

@@ -46,9 +46,9 @@ void watchDisplayInput(SDL_Window* window) {
   if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) watched = info.info.x11.display;
 }
 
-bool displayEventsQueued() { return watched && !lost.load() && XEventsQueued(watched, QueuedAlready) > 0; }
-
 bool displayInputWatched() { return watched && !lost.load(); }
+
+bool displayEventsQueued() { return displayInputWatched() && XEventsQueued(watched, QueuedAlready) > 0; }
 
 bool waitForDisplayInput(int milliseconds) {
   if (!displayInputWatched()) {
